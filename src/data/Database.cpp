@@ -1,0 +1,342 @@
+#include "data/Database.h"
+#include "data/Command.h"
+#include "data/ConnectionString.h"
+#include "data/DbValue.h"
+#include "data/Errors.h"
+#include "data/Prompts.h"
+#include "data/SchemaInstaller.h"
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QAtomicInt gConnectionCounter;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString EngineMessage(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
+}
+
+[[noreturn]] void Fail(const QString& message, const QString& sql) { throw EDatabaseError(message + kCrLf + sql); }
+
+bool IsIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
+    return re.match(name).hasMatch();
+}
+
+// A stable number for a table name, the same on every workstation (qHash is seeded per process).
+qint32 TableLockKey(const QString& table) {
+    quint32 hash = 2166136261u;
+    for (char c : table.toLower().remove(u'[').remove(u']').toUtf8()) {
+        hash ^= static_cast<quint8>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<qint32>(hash);
+}
+
+// Data-changing statements report a row count; anything else (DDL, pragmas) reports 0, since
+// SQLite would otherwise repeat the count of the previous change.
+bool ReportsRowCount(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(insert|update|delete|replace)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+constexpr int kLockSpace = 0x5A51; // advisory-lock space of this program
+
+} // namespace
+
+TDatabase::TDatabase() : FName(QStringLiteral("zqhrmw-%1").arg(gConnectionCounter.fetchAndAddRelaxed(1) + 1)) {}
+
+TDatabase::~TDatabase() {
+    if (QCoreApplication::instance())
+        Close();
+}
+
+QSqlDatabase TDatabase::Handle() const { return QSqlDatabase::database(FName, false); }
+
+bool TDatabase::Connect(const QString& connectionString) {
+    try {
+        Open(connectionString);
+        TSchemaInstaller::Ensure(*this);
+        return true;
+    } catch (const EAppError& e) {
+        Close();
+        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(e.Message()));
+        return false;
+    }
+}
+
+void TDatabase::Open(const QString& connectionString) {
+    Close();
+    FConnectionString = connectionString;
+    const TConnectionString cs = TConnectionString::Parse(connectionString);
+    const QString provider = cs.Value(QStringLiteral("Provider"));
+    if (provider == u"QSQLITE")
+        FDialect = TSqlDialect(TEngine::SQLite);
+    else if (provider == u"QPSQL")
+        FDialect = TSqlDialect(TEngine::PostgreSQL);
+    else
+        throw EDatabaseError(QStringLiteral("不支持的数据库类型: %1").arg(provider));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(provider, FName);
+    if (!db.isValid())
+        throw EDatabaseError(QStringLiteral("数据库驱动 %1 没有安装").arg(provider));
+    if (IsServer()) {
+        db.setHostName(cs.Value(QStringLiteral("Data Source")));
+        const QString port = cs.Value(QStringLiteral("Port"));
+        db.setPort(port.isEmpty() ? 5432 : port.toInt());
+        db.setDatabaseName(cs.Value(QStringLiteral("Initial Catalog")));
+        db.setUserName(cs.Value(QStringLiteral("User ID")));
+        db.setPassword(cs.Value(QStringLiteral("Password")));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds));
+    } else {
+        const QString file = cs.Value(QStringLiteral("Data Source"));
+        if (file.isEmpty())
+            throw EDatabaseError(QStringLiteral("没有指定数据库文件"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ConnectTimeoutSeconds * 1000));
+    }
+    if (!db.open()) {
+        const QString message = EngineMessage(db.lastError());
+        db = QSqlDatabase();
+        Close();
+        throw EDatabaseError(message);
+    }
+    ConfigureSession();
+}
+
+void TDatabase::ConfigureSession() {
+    if (IsServer()) {
+        ExecRaw(QStringLiteral("set statement_timeout = %1").arg(CommandTimeoutSeconds * 1000));
+        ExecRaw(QStringLiteral("set client_min_messages = warning"));
+    } else {
+        ExecRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
+        ExecRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
+        ExecRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(ConnectTimeoutSeconds * 1000));
+    }
+}
+
+void TDatabase::Close() {
+    FInTransaction = false;
+    if (!QSqlDatabase::contains(FName))
+        return;
+    {
+        QSqlDatabase db = Handle();
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(FName);
+}
+
+bool TDatabase::IsConnected() const { return QSqlDatabase::contains(FName) && Handle().isOpen(); }
+
+void TDatabase::SetConnected(bool connected) {
+    if (connected == IsConnected())
+        return;
+    if (connected)
+        Open(FConnectionString);
+    else
+        Close();
+}
+
+QString TDatabase::ConnectionValue(const QString& key) const {
+    return TConnectionString::Parse(FConnectionString).Value(key);
+}
+
+void TDatabase::EnsureOpen(const QString& sql) {
+    if (IsConnected())
+        return;
+    if (FConnectionString.isEmpty())
+        Fail(QStringLiteral("数据库没有连接"), sql);
+    try {
+        Open(FConnectionString);
+    } catch (const EDatabaseError& e) {
+        Fail(e.Message(), sql);
+    }
+}
+
+void TDatabase::ExecRaw(const QString& sql) {
+    QSqlQuery query(Handle());
+    if (!query.exec(sql))
+        Fail(EngineMessage(query.lastError()), sql);
+    while (query.next()) {
+    }
+    query.finish();
+}
+
+QVariant TDatabase::ToDriverValue(const QVariant& value) const {
+    // An empty text is a text, never NULL: callers that mean NULL pass an invalid QVariant.
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return DateToText(value.toDate());
+    case QMetaType::QDateTime:
+        return DateTimeToText(value.toDateTime());
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return IsServer() ? value : QVariant(value.toBool() ? 1 : 0);
+    default:
+        return value;
+    }
+}
+
+int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs, TSqlRows* rows) {
+    EnsureOpen(sql);
+    const TPreparedSql prepared = FDialect.Prepare(sql);
+
+    auto occurs = [&](const QString& name) {
+        return prepared.ParameterNames.contains(name, Qt::CaseInsensitive);
+    };
+    for (const auto& p : params)
+        if (!occurs(p.Name))
+            Fail(QStringLiteral("参数 %1 没有在语句中出现").arg(p.Name), sql);
+    for (const auto& b : blobs)
+        if (!occurs(b.Name))
+            Fail(QStringLiteral("参数 %1 没有在语句中出现").arg(b.Name), sql);
+
+    QSqlQuery query(Handle());
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (prepared.ParameterNames.isEmpty()) {
+        ok = query.exec(prepared.Text);
+    } else {
+        if (!query.prepare(prepared.Text))
+            Fail(EngineMessage(query.lastError()), sql);
+        for (const QString& name : prepared.ParameterNames) {
+            auto param = std::find_if(params.begin(), params.end(), [&](const TDBParameter& p) {
+                return p.Name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (param != params.end()) {
+                query.addBindValue(ToDriverValue(param->Value));
+                continue;
+            }
+            auto blob = std::find_if(blobs.begin(), blobs.end(), [&](const TxDBParameter& b) {
+                return b.Name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (blob == blobs.end())
+                Fail(QStringLiteral("参数 %1 没有赋值").arg(name), sql);
+            query.addBindValue(blob->Data, QSql::In | QSql::Binary);
+        }
+        ok = query.exec();
+    }
+    if (!ok)
+        Fail(EngineMessage(query.lastError()), sql);
+
+    int affected = 0;
+    if (rows) {
+        const QSqlRecord record = query.record();
+        rows->Columns.clear();
+        rows->Rows.clear();
+        for (int i = 0; i < record.count(); ++i)
+            rows->Columns << record.fieldName(i);
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row << query.value(i);
+            rows->Rows << row;
+        }
+        if (query.lastError().isValid())
+            Fail(EngineMessage(query.lastError()), sql);
+    } else {
+        affected = (IsServer() || ReportsRowCount(sql)) ? std::max(0, query.numRowsAffected()) : 0;
+    }
+    query.finish();
+    return affected;
+}
+
+std::unique_ptr<TCommand> TDatabase::CreateCommand(const QString& sql) { return std::make_unique<TCommand>(*this, sql); }
+
+int TDatabase::ExecSQL(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs) {
+    return Run(sql, params, blobs, nullptr);
+}
+
+void TDatabase::Execute(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs) {
+    Run(sql, params, blobs, nullptr);
+}
+
+TSqlRows TDatabase::Select(const QString& sql, const TDBParameters& params) {
+    TSqlRows rows;
+    Run(sql, params, {}, &rows);
+    return rows;
+}
+
+QVariant TDatabase::SelectValue(const QString& sql, const TDBParameters& params) { return Select(sql, params).Scalar(); }
+
+void TDatabase::BeginTrans() {
+    if (FInTransaction)
+        throw EAppError(QStringLiteral("事务已经开始,不能再次开始"));
+    const QString sql = IsServer() ? QStringLiteral("begin") : QStringLiteral("begin immediate");
+    EnsureOpen(sql);
+    // SQLite takes the write lock at once, so a key read inside the transaction stays valid
+    // until the commit, as the advisory lock does on PostgreSQL.
+    ExecRaw(sql);
+    FInTransaction = true;
+}
+
+void TDatabase::CommitTrans() {
+    if (!FInTransaction)
+        throw EAppError(QStringLiteral("没有开始的事务,不能提交"));
+    try {
+        ExecRaw(QStringLiteral("commit"));
+    } catch (...) {
+        RollbackTrans();
+        throw;
+    }
+    FInTransaction = false;
+}
+
+void TDatabase::RollbackTrans() {
+    if (!FInTransaction)
+        return;
+    FInTransaction = false;
+    if (!IsConnected())
+        return;
+    QSqlQuery query(Handle());
+    query.exec(QStringLiteral("rollback"));
+    query.finish();
+}
+
+int TDatabase::NewKey(const QString& table, const QString& keyColumn) {
+    if (!IsIdentifier(table) || !IsIdentifier(keyColumn))
+        throw EAppError(QStringLiteral("无效的表名或列名: %1.%2").arg(table, keyColumn));
+    const QString sql = QStringLiteral("select max(%1) from %2").arg(keyColumn, table);
+    if (!FInTransaction)
+        throw EAppError(QStringLiteral("新编号必须在写事务中取得") + kCrLf + sql);
+    if (IsServer())
+        Select(QStringLiteral("select pg_advisory_xact_lock(%1, %2)").arg(kLockSpace).arg(TableLockKey(table)));
+    return VarToInt(SelectValue(sql)) + 1;
+}
+
+QDateTime TDatabase::ServerNow() { return VarToDateTime(SelectValue(FDialect.ServerNowQuery())); }
+
+bool TDatabase::TableExists(const QString& table) {
+    if (IsServer())
+        return VarToInt(SelectValue(QStringLiteral("select count(*) from information_schema.tables where "
+                                                   "table_schema = current_schema() and table_name = :Name"),
+                                    {MakeParam(QStringLiteral("Name"), table.toLower())})) > 0;
+    return VarToInt(SelectValue(QStringLiteral("select count(*) from sqlite_master where type = 'table' and "
+                                               "lower(name) = :Name"),
+                                {MakeParam(QStringLiteral("Name"), table.toLower())})) > 0;
+}
+
+TDatabase& Db() {
+    static TDatabase database;
+    return database;
+}

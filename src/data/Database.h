@@ -1,0 +1,79 @@
+#pragma once
+#include "data/DBParameter.h"
+#include "data/SqlDialect.h"
+#include "data/SqlRows.h"
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <memory>
+
+class TCommand;
+
+// The one connection of the process (and, in tests, any number of extra ones). Every statement
+// goes through ExecSQL, Execute or Select with named parameters; errors are EDatabaseError whose
+// text is the engine's message, CR LF and the SQL text as the caller wrote it.
+class TDatabase {
+public:
+    static constexpr int CommandTimeoutSeconds = 300;
+    static constexpr int ConnectTimeoutSeconds = 120;
+
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    // Opens the database and brings its schema up to date; on failure shows
+    // "连接时失败,提示如下:" with the reason and returns false, leaving the connection closed.
+    bool Connect(const QString& connectionString);
+    // Opens without the schema check and without a message; throws EDatabaseError.
+    void Open(const QString& connectionString);
+    bool IsConnected() const;
+    void SetConnected(bool connected);
+    QString ConnectionString() const { return FConnectionString; }
+    QString ConnectionValue(const QString& key) const;
+
+    std::unique_ptr<TCommand> CreateCommand(const QString& sql);
+    int ExecSQL(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+    void Execute(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+    TSqlRows Select(const QString& sql, const TDBParameters& params = {});
+    QVariant SelectValue(const QString& sql, const TDBParameters& params = {});
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return FInTransaction; }
+
+    // max(key)+1, read inside the current write transaction. On PostgreSQL the transaction first
+    // takes an advisory lock named after the table, so two workstations never draw the same key.
+    int NewKey(const QString& table, const QString& keyColumn = QStringLiteral("Id"));
+
+    TEngine Engine() const { return FDialect.Engine(); }
+    const TSqlDialect& Dialect() const { return FDialect; }
+    bool IsServer() const { return FDialect.IsServer(); }
+    QString DateLiteral(const QDate& date) const { return FDialect.DateLiteral(date); }
+    QString NowFunction() const { return FDialect.NowFunction(); }
+    QString YearsSinceExpr(const QString& expr) const { return FDialect.YearsSinceExpr(expr); }
+    QString DaysBetweenExpr(const QString& from, const QString& to) const { return FDialect.DaysBetweenExpr(from, to); }
+    QString RowLimitClause(int rows) const { return FDialect.RowLimitClause(rows); }
+    QDateTime ServerNow();
+
+    bool TableExists(const QString& table);
+
+    // Used by TCommand: runs one statement; returns rows affected, or fills rows when asked.
+    int Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs, TSqlRows* rows);
+
+private:
+    QSqlDatabase Handle() const;
+    void Close();
+    void EnsureOpen(const QString& sql);
+    void ConfigureSession();
+    void ExecRaw(const QString& sql);
+    QVariant ToDriverValue(const QVariant& value) const;
+
+    QString FName;
+    QString FConnectionString;
+    TSqlDialect FDialect;
+    bool FInTransaction = false;
+};
+
+// The process-wide connection every set and window uses.
+TDatabase& Db();

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <exception>
+
+// The error family every command guard understands. Messages are the user's language and are shown
+// as they stand; what() returns the same text for logs and test output.
+class EAppError : public std::exception {
+public:
+    explicit EAppError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
+    const QString& Message() const { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+// A statement the engine refused: its message, CR LF, and the SQL text as the caller wrote it.
+class EDatabaseError : public EAppError {
+public:
+    using EAppError::EAppError;
+};
+
+// Ends a command quietly after its message has been shown (a refused right, a cancelled question).
+class EAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "aborted"; }
+};
+
+[[noreturn]] inline void Abort() { throw EAbort(); }

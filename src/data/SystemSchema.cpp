@@ -1,0 +1,171 @@
+#include "data/SystemSchema.h"
+#include "data/Database.h"
+
+namespace {
+
+QList<TTableDef> SettingsTables() {
+    QList<TTableDef> tables;
+    tables << TTableDef(QStringLiteral("keyvalue"))
+                  .Int(QStringLiteral("KeyId"), true)
+                  .Int(QStringLiteral("Vint"))
+                  .Memo(QStringLiteral("Vstr"))
+                  .Float(QStringLiteral("Vfloat"))
+                  .Bool(QStringLiteral("Vbool"))
+                  .Key({QStringLiteral("KeyId")});
+    tables << TTableDef(QStringLiteral("options"))
+                  .Int(QStringLiteral("Key"), true)
+                  .Text(QStringLiteral("Label"), 50)
+                  .Memo(QStringLiteral("List"))
+                  .Key({QStringLiteral("Key")});
+    tables << TTableDef(QStringLiteral("operator"))
+                  .Text(QStringLiteral("LoginId"), 20, true)
+                  .Text(QStringLiteral("Password"), 255)
+                  .Text(QStringLiteral("Name"), 30)
+                  .Text(QStringLiteral("Contact"), 50)
+                  .Text(QStringLiteral("Note"), 100)
+                  .Memo(QStringLiteral("Rights"))
+                  .Memo(QStringLiteral("XRights"))
+                  .Key({QStringLiteral("LoginId")});
+    tables << TTableDef(QStringLiteral("Company"))
+                  .Int(QStringLiteral("Id"), true)
+                  .Text(QStringLiteral("CompanyName"), 100)
+                  .Text(QStringLiteral("Manager"), 30)
+                  .Text(QStringLiteral("Tel"), 30)
+                  .Text(QStringLiteral("Fax"), 30)
+                  .Text(QStringLiteral("Address"), 100)
+                  .Text(QStringLiteral("Zip"), 10)
+                  .Memo(QStringLiteral("Profile"))
+                  .Column(QStringLiteral("UseCount"), TColumnType::Integer, 0, false, QStringLiteral("0"))
+                  .Bool(QStringLiteral("Updated"))
+                  .Key({QStringLiteral("Id")});
+    tables << TTableDef(QStringLiteral("report"))
+                  .Int(QStringLiteral("Id"), true)
+                  .Int(QStringLiteral("GrpId"))
+                  .Text(QStringLiteral("Title"), 100)
+                  .Blob(QStringLiteral("Fr3File"))
+                  .Key({QStringLiteral("Id")})
+                  .Index({QStringLiteral("GrpId")});
+    tables << TTableDef(QStringLiteral("syscols"))
+                  .Int(QStringLiteral("F02"), true)
+                  .Memo(QStringLiteral("F06"))
+                  .Key({QStringLiteral("F02")});
+    tables << TTableDef(QStringLiteral("backup"))
+                  .Int(QStringLiteral("TypeId"))
+                  .Text(QStringLiteral("BackDir"), 255);
+    tables << TTableDef(QStringLiteral("link"))
+                  .AutoIntKey(QStringLiteral("Id"))
+                  .Int(QStringLiteral("GroupId"))
+                  .Text(QStringLiteral("Title"), 50)
+                  .Text(QStringLiteral("lpFile"), 255)
+                  .Text(QStringLiteral("lpParameters"), 255)
+                  .Text(QStringLiteral("Note"), 100);
+    return tables;
+}
+
+TTableDef DepartmentTable() {
+    // Widths equal the department store's field sizes, so an edit never writes a value back cut.
+    return TTableDef(QStringLiteral("department"))
+        .Int(QStringLiteral("Id"), true)
+        .Text(QStringLiteral("Code"), 50, true)
+        .Text(QStringLiteral("Name"), 30)
+        .Text(QStringLiteral("Manager"), 30)
+        .Text(QStringLiteral("Tel"), 30)
+        .Text(QStringLiteral("Fax"), 30)
+        .Text(QStringLiteral("Address"), 50)
+        .Text(QStringLiteral("Note"), 50)
+        .Key({QStringLiteral("Id")})
+        .Unique({QStringLiteral("Code")});
+}
+
+void SeedVersion1(TDatabase& db) {
+    db.ExecSQL(QStringLiteral("insert into [operator](LoginId,[Password],Name,Contact,[Note],Rights,XRights)"
+                              "values(:LoginId,:Password,:Name,:Contact,:Note,:Rights,:XRights)"),
+               {MakeParam(QStringLiteral("LoginId"), QStringLiteral("sa")),
+                MakeParam(QStringLiteral("Password"), QString()),
+                MakeParam(QStringLiteral("Name"), QStringLiteral("系统管理员")),
+                MakeParam(QStringLiteral("Contact"), QString()),
+                MakeParam(QStringLiteral("Note"), QStringLiteral("内置管理员,拥有全部权限")),
+                MakeParam(QStringLiteral("Rights"), QString()),
+                MakeParam(QStringLiteral("XRights"), QString())});
+
+    const auto& lists = SeedPickLists();
+    for (int i = 0; i < lists.size(); ++i)
+        db.ExecSQL(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
+                   {MakeParam(QStringLiteral("Key"), i + 1),
+                    MakeParam(QStringLiteral("Label"), lists[i].Label),
+                    MakeParam(QStringLiteral("List"), lists[i].Lines.join(QStringLiteral("\r\n")))});
+
+    db.ExecSQL(QStringLiteral("insert into [backup](TypeId, BackDir) values (:TypeId, :BackDir)"),
+               {MakeParam(QStringLiteral("TypeId"), 0), MakeParam(QStringLiteral("BackDir"), QString())});
+
+    // Contract and certificate reminders start at 30 days.
+    for (int key : {122, 123})
+        db.ExecSQL(QStringLiteral("insert into keyvalue(KeyId, Vint, Vstr, Vfloat, Vbool) "
+                                  "values (:KeyId, :Vint, :Vstr, :Vfloat, :Vbool)"),
+                   {MakeParam(QStringLiteral("KeyId"), key), MakeParam(QStringLiteral("Vint"), 30),
+                    MakeParam(QStringLiteral("Vstr"), QString()), MakeParam(QStringLiteral("Vfloat"), 0.0),
+                    MakeParam(QStringLiteral("Vbool"), true)});
+}
+
+QList<TSchemaStep> BuildSteps() {
+    QList<TSchemaStep> steps;
+    TSchemaStep first;
+    first.Version = 1;
+    first.NewTables = SettingsTables();
+    first.NewTables << DepartmentTable();
+    first.Seed = SeedVersion1;
+    steps << first;
+    return steps;
+}
+
+QStringList Lines(const char* text) { return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts); }
+
+} // namespace
+
+const QList<TSchemaStep>& SystemSchemaSteps() {
+    static const QList<TSchemaStep> steps = BuildSteps();
+    return steps;
+}
+
+int LatestSchemaVersion() { return SystemSchemaSteps().isEmpty() ? 0 : SystemSchemaSteps().last().Version; }
+
+TTableDef SystemTable(const QString& name) {
+    TTableDef result;
+    for (const auto& step : SystemSchemaSteps()) {
+        for (const auto& table : step.NewTables)
+            if (table.Name.compare(name, Qt::CaseInsensitive) == 0)
+                result = table;
+        for (const auto& added : step.NewColumns)
+            if (added.first.compare(name, Qt::CaseInsensitive) == 0)
+                result.Columns << added.second;
+    }
+    return result;
+}
+
+const QList<TSeedPickList>& SeedPickLists() {
+    static const QList<TSeedPickList> lists = {
+        {QStringLiteral("民族"), Lines("汉族 满族 回族 蒙古族 壮族 藏族 维吾尔族 苗族 彝族 土家族 朝鲜族 其他")},
+        {QStringLiteral("学历"), Lines("小学 初中 高中 中专 大专 本科 硕士研究生 博士研究生")},
+        {QStringLiteral("职务"), Lines("总经理 副总经理 部门经理 主管 职员 工人")},
+        {QStringLiteral("职称"), Lines("无 初级 中级 副高级 高级")},
+        {QStringLiteral("婚姻"), Lines("未婚 已婚 离异 丧偶")},
+        {QStringLiteral("来源"), Lines("社会招聘 校园招聘 内部推荐 劳务派遣 其他")},
+        {QStringLiteral("政治面貌"), Lines("群众 共青团员 中共党员 民主党派")},
+        {QStringLiteral("学位"), Lines("无 学士 硕士 博士")},
+        {QStringLiteral("用工性质"), Lines("正式工 合同工 临时工 实习生 退休返聘")},
+        {QStringLiteral("批准人"), {}},
+        {QStringLiteral("调职原因"), Lines("工作需要 个人申请 岗位调整 晋升 降职")},
+        {QStringLiteral("奖惩类型"), Lines("嘉奖 记功 记大功 警告 记过 记大过")},
+        {QStringLiteral("考核类别"), Lines("月度考核 季度考核 年度考核")},
+        {QStringLiteral("离职类型"), Lines("辞职 辞退 合同到期 退休 其他")},
+        {QStringLiteral("考核等级"), Lines("优秀 良好 合格 不合格")},
+        {QStringLiteral("休假类型"), Lines("年假 事假 病假 婚假 产假 丧假 调休")},
+        {QStringLiteral("考核期间"), Lines("上半年 下半年 全年")},
+        {}, {}, {}, {}, {}, {}, {}, {},
+        {QStringLiteral("岗次"), Lines("一岗 二岗 三岗 四岗 五岗")},
+        {QStringLiteral("岗次标准"), {}},
+        {QStringLiteral("技能"), Lines("初级工 中级工 高级工 技师 高级技师")},
+        {QStringLiteral("技能标准"), {}},
+    };
+    return lists;
+}
