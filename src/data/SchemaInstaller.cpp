@@ -9,10 +9,11 @@ namespace {
 
 const QString kVersionTable = QStringLiteral("schema_version");
 
-bool HasAnySystemTable(TDatabase& db) {
-    for (const auto& table : SystemSchemaSteps().first().NewTables)
-        if (db.TableExists(table.Name))
-            return true;
+bool HasAnyTableOf(TDatabase& db, const QList<TSchemaStep>& steps) {
+    for (const auto& step : steps)
+        for (const auto& table : step.NewTables)
+            if (db.TableExists(table.Name))
+                return true;
     return false;
 }
 
@@ -24,8 +25,10 @@ int TSchemaInstaller::RecordedVersion(TDatabase& db) {
     return VarToInt(db.SelectValue(QStringLiteral("select max(Version) from schema_version")));
 }
 
-void TSchemaInstaller::Ensure(TDatabase& db) {
-    const int latest = LatestSchemaVersion();
+void TSchemaInstaller::Ensure(TDatabase& db) { Ensure(db, SystemSchemaSteps()); }
+
+void TSchemaInstaller::Ensure(TDatabase& db, const QList<TSchemaStep>& steps) {
+    const int latest = steps.isEmpty() ? 0 : steps.last().Version;
     const int recorded = RecordedVersion(db);
     if (recorded == latest)
         return;
@@ -33,7 +36,7 @@ void TSchemaInstaller::Ensure(TDatabase& db) {
         throw EAppError(QStringLiteral("数据库的结构版本(%1)比本程序(%2)新,请使用新版本的程序.").arg(recorded).arg(latest));
     db.BeginTrans();
     try {
-        Upgrade(db);
+        Upgrade(db, steps);
         db.CommitTrans();
     } catch (...) {
         db.RollbackTrans();
@@ -41,7 +44,7 @@ void TSchemaInstaller::Ensure(TDatabase& db) {
     }
 }
 
-void TSchemaInstaller::Upgrade(TDatabase& db) {
+void TSchemaInstaller::Upgrade(TDatabase& db, const QList<TSchemaStep>& steps) {
     if (db.IsServer())
         db.Select(QStringLiteral("select pg_advisory_xact_lock(23121, 0)"));
     // Read again under the lock: another workstation may have finished the work meanwhile.
@@ -49,14 +52,14 @@ void TSchemaInstaller::Upgrade(TDatabase& db) {
     if (db.TableExists(kVersionTable)) {
         version = RecordedVersion(db);
     } else {
-        if (HasAnySystemTable(db))
+        if (HasAnyTableOf(db, steps))
             throw EAppError(QStringLiteral("数据库中已有本系统的表,但没有结构版本记录,不能自动建立数据库结构."));
         db.Execute(QStringLiteral("create table schema_version (Version integer not null)"));
         db.Execute(QStringLiteral("insert into schema_version (Version) values (0)"));
     }
 
     const TSchemaDdl ddl(db.Engine());
-    for (const auto& step : SystemSchemaSteps()) {
+    for (const auto& step : steps) {
         if (step.Version <= version)
             continue;
         for (const auto& table : step.NewTables)

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/SchemaModel.h"
 
 class TDatabase;
 
@@ -8,9 +9,10 @@ class TDatabase;
 class TSchemaInstaller {
 public:
     static void Ensure(TDatabase& db);
+    static void Ensure(TDatabase& db, const QList<TSchemaStep>& steps);
     // The version recorded in the database; 0 when it has no schema_version table.
     static int RecordedVersion(TDatabase& db);
 
 private:
-    static void Upgrade(TDatabase& db);
+    static void Upgrade(TDatabase& db, const QList<TSchemaStep>& steps);
 };

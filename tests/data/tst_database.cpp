@@ -1,4 +1,348 @@
+#include "data/Command.h"
+#include "data/ConnectionString.h"
+#include "data/Database.h"
+#include "data/DbValue.h"
+#include "data/Errors.h"
+#include "data/SchemaDdl.h"
+#include "support/TestDatabase.h"
+#include <QTcpServer>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <thread>
+
+// The connection and its statements, on the engine under test.
+class TestDatabase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void rowsAffected_data();
+    void rowsAffected();
+    void errorsEndWithTheSqlAsWritten_data();
+    void errorsEndWithTheSqlAsWritten();
+    void parametersMustMatchTheText_data();
+    void parametersMustMatchTheText();
+    void valuesRoundTrip();
+    void binaryRoundTrip();
+    void transactions();
+    void providerHelpersOnTheEngine();
+    void connectFailureShowsOneMessage();
+    void statementsReopenAClosedConnection();
+    void newKeyIsMaxPlusOneInsideATransaction();
+    void concurrentNewKeysNeverCollide();
+
+private:
+    static void CreateTable();
+    static int Count(const QString& where = {});
+    static void Insert(int id, const QString& name);
+    std::unique_ptr<TDbFixture> FFixture;
+};
+
+void TestDatabase::init() {
+    FFixture = std::make_unique<TDbFixture>();
+    CreateTable();
+}
+
+void TestDatabase::cleanup() { FFixture.reset(); }
+
+void TestDatabase::CreateTable() {
+    TTableDef table(QStringLiteral("t1"));
+    table.Int(QStringLiteral("Id"), true)
+        .Text(QStringLiteral("Name"), 40)
+        .Float(QStringLiteral("Amount"))
+        .Date(QStringLiteral("Born"))
+        .DateTime(QStringLiteral("Stamp"))
+        .Bool(QStringLiteral("Active"))
+        .Blob(QStringLiteral("Data"))
+        .Memo(QStringLiteral("Note"))
+        .Key({QStringLiteral("Id")});
+    for (const QString& sql : TSchemaDdl(Db().Engine()).CreateTable(table))
+        Db().Execute(sql);
+}
+
+int TestDatabase::Count(const QString& where) {
+    return VarToInt(Db().SelectValue(QStringLiteral("select count(*) from t1 ") + where));
+}
+
+void TestDatabase::Insert(int id, const QString& name) {
+    QCOMPARE(Db().ExecSQL(QStringLiteral("insert into t1(Id, Name) values (:Id, :Name)"),
+                          {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("Name"), name)}),
+             1);
+}
+
+void TestDatabase::rowsAffected_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("update none") << "update t1 set Name='x' where Id=99" << 0;
+    QTest::newRow("update one") << "update t1 set Name='x' where Id=2" << 1;
+    QTest::newRow("update all") << "update t1 set Name='x'" << 3;
+    QTest::newRow("delete some") << "delete from t1 where Id>=2" << 2;
+    QTest::newRow("insert one") << "insert into t1(Id) values (10)" << 1;
+    QTest::newRow("ddl reports none") << "create table t2 (Id integer)" << 0;
+}
+
+void TestDatabase::rowsAffected() {
+    QFETCH(QString, sql);
+    QFETCH(int, expected);
+    for (int id = 1; id <= 3; ++id)
+        Insert(id, QStringLiteral("n%1").arg(id));
+    QCOMPARE(Db().ExecSQL(sql), expected);
+}
+
+void TestDatabase::errorsEndWithTheSqlAsWritten_data() {
+    QTest::addColumn<int>("path");
+    QTest::newRow("ExecSQL") << 0;
+    QTest::newRow("Execute") << 1;
+    QTest::newRow("Select") << 2;
+    QTest::newRow("command") << 3;
+}
+
+void TestDatabase::errorsEndWithTheSqlAsWritten() {
+    QFETCH(int, path);
+    const QString sql = QStringLiteral("update nosuch set [Note]=:Note where Id=:Id");
+    const TDBParameters params{MakeParam(QStringLiteral("Note"), QStringLiteral("a")),
+                               MakeParam(QStringLiteral("Id"), 1)};
+    try {
+        switch (path) {
+        case 0:
+            Db().ExecSQL(sql, params);
+            break;
+        case 1:
+            Db().Execute(sql, params);
+            break;
+        case 2:
+            Db().Select(sql, params);
+            break;
+        case 3: {
+            auto command = Db().CreateCommand(sql);
+            command->SetParam(QStringLiteral("Note"), QStringLiteral("a"));
+            command->SetParam(QStringLiteral("Id"), 1);
+            command->Execute();
+            break;
+        }
+        }
+        QFAIL("the statement should have failed");
+    } catch (const EDatabaseError& e) {
+        QVERIFY2(e.Message().endsWith(QStringLiteral("\r\n") + sql), qPrintable(e.Message()));
+        const QString engineText = e.Message().chopped(sql.size() + 2);
+        QVERIFY2(engineText.contains(QStringLiteral("nosuch"), Qt::CaseInsensitive), qPrintable(engineText));
+    }
+}
+
+void TestDatabase::parametersMustMatchTheText_data() {
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("extra parameter") << QStringList{"Id", "Name", "Nmae"} << "Nmae";
+    QTest::newRow("missing value") << QStringList{"Id"} << "Name";
+}
+
+void TestDatabase::parametersMustMatchTheText() {
+    QFETCH(QStringList, given);
+    QFETCH(QString, named);
+    const QString sql = QStringLiteral("insert into t1(Id, Name) values (:Id, :Name)");
+    TDBParameters params;
+    for (const QString& name : given)
+        params << MakeParam(name, name == u"Id" ? QVariant(1) : QVariant(QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, Db().ExecSQL(sql, params));
+    try {
+        Db().ExecSQL(sql, params);
+    } catch (const EDatabaseError& e) {
+        QVERIFY(e.Message().contains(named));
+        QVERIFY(e.Message().endsWith(QStringLiteral("\r\n") + sql));
+    }
+    QCOMPARE(Count(), 0);
+}
+
+void TestDatabase::valuesRoundTrip() {
+    const QDate born(2013, 1, 5);
+    const QDateTime stamp(QDate(2013, 1, 15), QTime(8, 30, 5));
+    const QString name = QStringLiteral("O'Brien 张三 ' or 1=1 --");
+    QCOMPARE(Db().ExecSQL(QStringLiteral("insert into t1(Id, Name, Amount, Born, Stamp, Active, [Note]) "
+                                         "values (:Id, :Name, :Amount, :Born, :Stamp, :Active, :Note)"),
+                          {MakeParam(QStringLiteral("Id"), 1), MakeParam(QStringLiteral("Name"), name),
+                           MakeParam(QStringLiteral("Amount"), 1234.56), MakeParam(QStringLiteral("Born"), born),
+                           MakeParam(QStringLiteral("Stamp"), stamp), MakeParam(QStringLiteral("Active"), true),
+                           MakeParam(QStringLiteral("Note"), QString())}),
+             1);
+    Db().ExecSQL(QStringLiteral("insert into t1(Id, Name, Born, Active) values (:Id, :Name, :Born, :Active)"),
+                 {MakeParam(QStringLiteral("Id"), 2), MakeParam(QStringLiteral("Name"), QVariant()),
+                  MakeParam(QStringLiteral("Born"), QDate()), MakeParam(QStringLiteral("Active"), false)});
+
+    const TSqlRows rows = Db().Select(QStringLiteral("select * from t1 where Id=:Id"), {MakeParam(QStringLiteral("Id"), 1)});
+    QCOMPARE(rows.Count(), 1);
+    QCOMPARE(rows.Value(0, QStringLiteral("NAME")).toString(), name);
+    QCOMPARE(VarToDouble(rows.Value(0, QStringLiteral("amount"))), 1234.56);
+    QCOMPARE(VarToDate(rows.Value(0, QStringLiteral("Born"))), born);
+    QCOMPARE(VarToDateTime(rows.Value(0, QStringLiteral("Stamp"))), stamp);
+    QCOMPARE(VarToBool(rows.Value(0, QStringLiteral("Active"))), true);
+    QVERIFY(!rows.Value(0, QStringLiteral("Note")).isNull()); // an empty text stays a text
+    QCOMPARE(Count(QStringLiteral("where [Note] = ''")), 1);
+
+    QCOMPARE(Count(QStringLiteral("where Name is null and Born is null")), 1);
+    QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select count(*) from t1 where Active = :A"),
+                                       {MakeParam(QStringLiteral("A"), false)})),
+             1);
+    QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select count(*) from t1 where Born = :B"),
+                                       {MakeParam(QStringLiteral("B"), born)})),
+             1);
+}
+
+void TestDatabase::binaryRoundTrip() {
+    QByteArray data;
+    for (int i = 0; i < 100000; ++i)
+        data.append(char(i % 256));
+    Db().ExecSQL(QStringLiteral("insert into t1(Id, Data) values (:Id, :Data)"), {MakeParam(QStringLiteral("Id"), 1)},
+                 {MakeBlobParam(QStringLiteral("Data"), data)});
+    QBuffer stream;
+    stream.setData(QByteArray("\0\x01layout\xff", 9));
+    stream.open(QIODevice::ReadOnly);
+    stream.read(3); // the whole stream travels, wherever it was read to
+    auto command = Db().CreateCommand(QStringLiteral("insert into t1(Id, Data) values (:Id, :Data)"));
+    command->SetParam(QStringLiteral("Id"), 2);
+    command->SetBlob(QStringLiteral("Data"), MakeBlobParam(QStringLiteral("Data"), stream).Data);
+    QCOMPARE(command->Execute(), 1);
+
+    const TSqlRows rows = Db().Select(QStringLiteral("select Data from t1 order by Id"));
+    QCOMPARE(rows.Value(0, 0).toByteArray(), data);
+    QCOMPARE(rows.Value(1, 0).toByteArray(), QByteArray("\0\x01layout\xff", 9));
+}
+
+void TestDatabase::transactions() {
+    Db().BeginTrans();
+    Insert(1, QStringLiteral("rolled back"));
+    Db().RollbackTrans();
+    QCOMPARE(Count(), 0);
+
+    Db().BeginTrans();
+    Insert(1, QStringLiteral("kept"));
+    Insert(2, QStringLiteral("kept"));
+    QVERIFY_THROWS_EXCEPTION(EAppError, Db().BeginTrans()); // one level only
+    Db().CommitTrans();
+    QCOMPARE(Count(), 2);
+    QVERIFY(!Db().InTransaction());
+    QVERIFY_THROWS_EXCEPTION(EAppError, Db().CommitTrans());
+
+    // A failing statement inside a transaction: the caller rolls back and nothing of it stays.
+    Db().BeginTrans();
+    Insert(3, QStringLiteral("lost"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, Db().ExecSQL(QStringLiteral("insert into t1(Id) values (1)")));
+    Db().RollbackTrans();
+    QCOMPARE(Count(), 2);
+    Insert(3, QStringLiteral("after"));
+    QCOMPARE(Count(), 3);
+}
+
+void TestDatabase::providerHelpersOnTheEngine() {
+    const QDate born(2013, 1, 5);
+    Db().ExecSQL(QStringLiteral("insert into t1(Id, Born, Stamp) values (1, :Born, :Stamp)"),
+                 {MakeParam(QStringLiteral("Born"), born),
+                  MakeParam(QStringLiteral("Stamp"), QDateTime(QDate(2000, 1, 1), QTime(0, 0)))});
+    Insert(2, QStringLiteral("second"));
+    Insert(3, QStringLiteral("third"));
+
+    QCOMPARE(Count(QStringLiteral("where Born=") + Db().DateLiteral(born)), 1);
+    QCOMPARE(Count(QStringLiteral("where Born<") + Db().DateLiteral(QDate(2013, 1, 6))), 1);
+    QCOMPARE(Count(QStringLiteral("where Born>") + Db().DateLiteral(born)), 0);
+    QCOMPARE(Count(QStringLiteral("where Stamp<") + Db().NowFunction()), 1);
+    QCOMPARE(Count(QStringLiteral("where Born<") + Db().NowFunction()), 1);
+    QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select") + Db().YearsSinceExpr(QStringLiteral("Born")) +
+                                       QStringLiteral("from t1 where Id=1"))),
+             QDate::currentDate().year() - 2013);
+    QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select") +
+                                       Db().DaysBetweenExpr(QStringLiteral("Born"), Db().DateLiteral(QDate(2013, 2, 4))) +
+                                       QStringLiteral("from t1 where Id=1"))),
+             30);
+    const TSqlRows top = Db().Select(QStringLiteral("select Id from t1 order by Id desc") + Db().RowLimitClause(1));
+    QCOMPARE(top.Count(), 1);
+    QCOMPARE(VarToInt(top.Scalar()), 3);
+
+    const QDateTime now = Db().ServerNow();
+    QVERIFY2(qAbs(now.secsTo(QDateTime::currentDateTime())) < 120, qPrintable(now.toString()));
+    QCOMPARE(Db().IsServer(), TFreshDatabase::EngineUnderTest() == TEngine::PostgreSQL);
+    QCOMPARE(Db().ConnectionValue(QStringLiteral("Provider")),
+             Db().IsServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
+}
+
+void TestDatabase::connectFailureShowsOneMessage() {
+    QString unreachable;
+    if (TFreshDatabase::EngineUnderTest() == TEngine::PostgreSQL) {
+        QTcpServer probe; // a port that was free a moment ago: nothing listens there now
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int port = probe.serverPort();
+        probe.close();
+        unreachable = TConnectionString::ForPostgres(QStringLiteral("127.0.0.1"), port, QStringLiteral("x"),
+                                                     QStringLiteral("u"), QStringLiteral("p"));
+    } else {
+        unreachable = TConnectionString::ForSqlite(QStringLiteral("/nonexistent-folder/sub/zq.db"));
+    }
+    TScriptedPrompter& prompts = FFixture->Prompts();
+    TDatabase other;
+    QVERIFY(!other.Connect(unreachable));
+    QCOMPARE(prompts.Messages.size(), 1);
+    QVERIFY2(prompts.LastText().startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")), qPrintable(prompts.LastText()));
+    QVERIFY(!other.IsConnected());
+
+    QVERIFY(other.Connect(FFixture->Database().ConnectionString()));
+    QVERIFY(other.IsConnected());
+    QCOMPARE(prompts.Messages.size(), 1);
+    QCOMPARE(VarToText(other.SelectValue(QStringLiteral("select LoginId from [operator]"))), QStringLiteral("sa"));
+}
+
+void TestDatabase::statementsReopenAClosedConnection() {
+    Db().SetConnected(false);
+    QVERIFY(!Db().IsConnected());
+    Insert(1, QStringLiteral("after reopen"));
+    QVERIFY(Db().IsConnected());
+    Db().SetConnected(false);
+    QCOMPARE(Count(), 1);
+}
+
+void TestDatabase::newKeyIsMaxPlusOneInsideATransaction() {
+    QVERIFY_THROWS_EXCEPTION(EAppError, Db().NewKey(QStringLiteral("t1")));
+    QVERIFY_THROWS_EXCEPTION(EAppError, Db().NewKey(QStringLiteral("t1; drop table t1")));
+    Db().BeginTrans();
+    QCOMPARE(Db().NewKey(QStringLiteral("t1")), 1);
+    Insert(5, QStringLiteral("five"));
+    QCOMPARE(Db().NewKey(QStringLiteral("t1")), 6);
+    QCOMPARE(Db().NewKey(QStringLiteral("[options]"), QStringLiteral("[Key]")), 30);
+    Db().CommitTrans();
+}
+
+void TestDatabase::concurrentNewKeysNeverCollide() {
+    constexpr int kPerWorker = 15;
+    const QString connection = FFixture->Database().ConnectionString();
+    QStringList errors;
+    std::mutex errorLock;
+    auto worker = [&](int worker) {
+        try {
+            TDatabase db;
+            db.Open(connection);
+            for (int i = 0; i < kPerWorker; ++i) {
+                db.BeginTrans();
+                try {
+                    const int key = db.NewKey(QStringLiteral("t1"));
+                    QThread::msleep(3); // widen the window between reading the key and using it
+                    db.ExecSQL(QStringLiteral("insert into t1(Id, Name) values (:Id, :Name)"),
+                               {MakeParam(QStringLiteral("Id"), key),
+                                MakeParam(QStringLiteral("Name"), QStringLiteral("w%1").arg(worker))});
+                    db.CommitTrans();
+                } catch (...) {
+                    db.RollbackTrans();
+                    throw;
+                }
+            }
+        } catch (const std::exception& e) {
+            std::lock_guard guard(errorLock);
+            errors << QString::fromUtf8(e.what());
+        }
+    };
+    std::thread a(worker, 1);
+    std::thread b(worker, 2);
+    a.join();
+    b.join();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QStringLiteral("\n"))));
+    QCOMPARE(Count(), 2 * kPerWorker);
+    QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select max(Id) from t1"))), 2 * kPerWorker);
+}
+
+QTEST_MAIN(TestDatabase)
 #include "tst_database.moc"
