@@ -28,7 +28,7 @@ QString EngineMessage(const QSqlError& error) {
     return text;
 }
 
-[[noreturn]] void Fail(const QString& message, const QString& sql) { throw EDatabaseError(message + kCrLf + sql); }
+[[noreturn]] void Fail(const QString& message, const QString& sql) { throw EDatabaseError(message, sql); }
 
 bool IsIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
@@ -163,7 +163,7 @@ void TDatabase::EnsureOpen(const QString& sql) {
     try {
         Open(FConnectionString);
     } catch (const EDatabaseError& e) {
-        Fail(e.Message(), sql);
+        Fail(e.EngineMessage(), sql);
     }
 }
 

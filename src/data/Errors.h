@@ -18,7 +18,15 @@ private:
 // A statement the engine refused: its message, CR LF, and the SQL text as the caller wrote it.
 class EDatabaseError : public EAppError {
 public:
-    using EAppError::EAppError;
+    explicit EDatabaseError(const QString& engineMessage, const QString& sql = {})
+        : EAppError(sql.isEmpty() ? engineMessage : engineMessage + QStringLiteral("\r\n") + sql),
+          FEngineMessage(engineMessage), FSql(sql) {}
+    const QString& EngineMessage() const { return FEngineMessage; }
+    const QString& Sql() const { return FSql; }
+
+private:
+    QString FEngineMessage;
+    QString FSql;
 };
 
 // Ends a command quietly after its message has been shown (a refused right, a cancelled question).

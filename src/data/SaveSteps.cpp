@@ -1,0 +1,25 @@
+#include "data/SaveSteps.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Prompts.h"
+
+bool RunSaveSteps(const QList<std::function<bool()>>& steps) {
+    try {
+        Db().BeginTrans();
+        try {
+            for (const auto& step : steps)
+                if (!step())
+                    throw EAppError(QStringLiteral("保存失败, 没有返回有效标志"));
+            Db().CommitTrans();
+        } catch (...) {
+            Db().RollbackTrans();
+            throw;
+        }
+        return true;
+    } catch (const EAppError& e) {
+        ShowInfo(e.Message());
+    } catch (const std::exception& e) {
+        ShowInfo(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
