@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <cstdio>
 
 namespace {
@@ -86,11 +87,18 @@ void Measure(const char* engine) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        // One process per engine, so that each memory figure starts from a fresh heap.
+        for (const char* engine : {"sqlite", "postgres"})
+            if (QProcess::execute(QCoreApplication::applicationFilePath(), {QString::fromLatin1(engine)}) != 0)
+                return 1;
+        return 0;
+    }
     TScriptedPrompter prompts;
     TPrompterScope scope(prompts);
     try {
-        Measure("sqlite");
-        Measure("postgres");
+        Measure(qPrintable(args[1]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_recordset: %s\n", e.what());
         return 1;

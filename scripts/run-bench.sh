@@ -7,7 +7,7 @@ export QT_QPA_PLATFORM=offscreen
 run_all() {
   local found=""
   for program in "$BUILD"/bench/bench_*; do
-    [ -x "$program" ] || continue
+    [ -f "$program" ] && [ -x "$program" ] || continue
     found=yes
     echo "== $(basename "$program")"
     "$program"

@@ -86,23 +86,52 @@ void TDataSet::CreateDataSet() {
         Q_EMIT StateChanged();
 }
 
-void TDataSet::Load(const TSqlRows& rows) {
-    QList<QPair<int, int>> map; // column → field
-    for (int c = 0; c < rows.Columns.size(); ++c)
-        if (const TField* field = FindField(rows.Columns[c]))
-            map.append({c, field->Index()});
-    std::vector<std::unique_ptr<TRow>> loaded;
-    loaded.reserve(rows.Rows.size());
-    for (const QVariantList& source : rows.Rows) {
-        auto row = std::make_unique<TRow>();
-        row->Id = FNextId++;
-        row->Values = EmptyValues();
-        for (const auto& [column, field] : map)
-            row->Values[field] = FFields[field]->Convert(source.value(column));
-        loaded.push_back(std::move(row));
+// Builds rows as a select hands them over, matching columns to fields by name.
+class TDataSet::TLoader : public TRowReceiver {
+public:
+    explicit TLoader(TDataSet& dataSet) : FDataSet(dataSet) {}
+
+    void SetColumns(const QStringList& names) override {
+        FMap.clear();
+        for (int c = 0; c < names.size(); ++c)
+            if (const TField* field = FDataSet.FindField(names[c]))
+                FMap.append({c, field->Index()});
     }
+
+    void AddRow(QVariantList&& source) override {
+        auto row = std::make_unique<TRow>();
+        row->Id = FDataSet.FNextId++;
+        row->Values = FDataSet.EmptyValues();
+        for (const auto& [column, field] : FMap)
+            row->Values[field] = FDataSet.FFields[field]->Convert(source.value(column));
+        Rows.push_back(std::move(row));
+    }
+
+    std::vector<std::unique_ptr<TRow>> Rows;
+
+private:
+    TDataSet& FDataSet;
+    QList<QPair<int, int>> FMap; // column → field
+};
+
+void TDataSet::Load(const TSqlRows& rows) {
+    TLoader loader(*this);
+    loader.SetColumns(rows.Columns);
+    loader.Rows.reserve(rows.Rows.size());
+    for (QVariantList row : rows.Rows)
+        loader.AddRow(std::move(row));
+    ReplaceRows(std::move(loader.Rows));
+}
+
+void TDataSet::Load(const std::function<void(TRowReceiver&)>& reader) {
+    TLoader loader(*this);
+    reader(loader);
+    ReplaceRows(std::move(loader.Rows));
+}
+
+void TDataSet::ReplaceRows(std::vector<std::unique_ptr<TRow>> rows) {
     ResetViews([&] {
-        FRows = std::move(loaded);
+        FRows = std::move(rows);
         FBuffer.clear();
         FState = TState::Browse;
         for (auto& row : FRows)

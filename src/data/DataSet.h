@@ -32,6 +32,9 @@ public:
     // fields by name; columns without a field are ignored, fields without a column stay NULL.
     void CreateDataSet();
     void Load(const TSqlRows& rows);
+    // Loads what the reader hands to its receiver; the rows replace the current ones only when
+    // the reader finishes without an error.
+    void Load(const std::function<void(TRowReceiver&)>& reader);
     void Close();
     void EmptyDataSet();
     bool Active() const { return FState != TState::Inactive; }
@@ -106,6 +109,8 @@ private:
         QVariantList Values;
     };
 
+    class TLoader;
+    void ReplaceRows(std::vector<std::unique_ptr<TRow>> rows);
     void RequireActive() const;
     void RequireBrowse(const char* operation);
     void SetState(TState state);

@@ -196,7 +196,7 @@ QVariant TDatabase::ToDriverValue(const QVariant& value) const {
     }
 }
 
-int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs, TSqlRows* rows) {
+int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs, TRowReceiver* rows) {
     EnsureOpen(sql);
     const TPreparedSql prepared = FDialect.Prepare(sql);
 
@@ -241,16 +241,16 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
     int affected = 0;
     if (rows) {
         const QSqlRecord record = query.record();
-        rows->Columns.clear();
-        rows->Rows.clear();
+        QStringList columns;
         for (int i = 0; i < record.count(); ++i)
-            rows->Columns << record.fieldName(i);
+            columns << record.fieldName(i);
+        rows->SetColumns(columns);
         while (query.next()) {
             QVariantList row;
             row.reserve(record.count());
             for (int i = 0; i < record.count(); ++i)
                 row << query.value(i);
-            rows->Rows << row;
+            rows->AddRow(std::move(row));
         }
         if (query.lastError().isValid())
             Fail(EngineMessage(query.lastError()), sql);
@@ -275,6 +275,10 @@ TSqlRows TDatabase::Select(const QString& sql, const TDBParameters& params) {
     TSqlRows rows;
     Run(sql, params, {}, &rows);
     return rows;
+}
+
+void TDatabase::Select(const QString& sql, const TDBParameters& params, TRowReceiver& receiver) {
+    Run(sql, params, {}, &receiver);
 }
 
 QVariant TDatabase::SelectValue(const QString& sql, const TDBParameters& params) { return Select(sql, params).Scalar(); }

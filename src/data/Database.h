@@ -35,6 +35,8 @@ public:
     int ExecSQL(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
     void Execute(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
     TSqlRows Select(const QString& sql, const TDBParameters& params = {});
+    // Hands the rows over one at a time as they are read.
+    void Select(const QString& sql, const TDBParameters& params, TRowReceiver& receiver);
     QVariant SelectValue(const QString& sql, const TDBParameters& params = {});
 
     void BeginTrans();
@@ -58,8 +60,8 @@ public:
 
     bool TableExists(const QString& table);
 
-    // Used by TCommand: runs one statement; returns rows affected, or fills rows when asked.
-    int Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs, TSqlRows* rows);
+    // Used by TCommand: runs one statement; returns rows affected, or hands its rows to the receiver.
+    int Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs, TRowReceiver* rows);
 
 private:
     QSqlDatabase Handle() const;

@@ -15,15 +15,13 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
     DataSet().Close();
     FSql = sql;
     FParams = params;
-    TSqlRows rows;
     try {
-        rows = Db().Select(sql, params);
+        DataSet().Load([&](TRowReceiver& receiver) { Db().Select(sql, params, receiver); });
     } catch (const EDatabaseError& e) {
         ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n") +
                  e.EngineMessage());
         Abort();
     }
-    DataSet().Load(rows);
     return DataSet().RecordCount();
 }
 

@@ -1,12 +1,16 @@
 #pragma once
+#include "data/RowReceiver.h"
 #include <QList>
 #include <QStringList>
 #include <QVariant>
 
 // A finished select: the column names as the engine reports them and every row read to the end.
 // Column lookup ignores case, since PostgreSQL reports unquoted names in lower case.
-class TSqlRows {
+class TSqlRows : public TRowReceiver {
 public:
+    void SetColumns(const QStringList& names) override { Columns = names; }
+    void AddRow(QVariantList&& values) override { Rows.append(std::move(values)); }
+
     QStringList Columns;
     QList<QVariantList> Rows;
 
