@@ -1,0 +1,6 @@
+#include "app/Win.h"
+
+TWinFrm::TWinFrm(QWidget* parent) : TaFrm(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+}
