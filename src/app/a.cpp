@@ -1,5 +1,6 @@
 #include "app/a.h"
 #include "data/Desktop.h"
+#include "data/HomeFolder.h"
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -15,7 +16,7 @@ QString TaFrm::HelpTopic(const QString& objectName, const QString& topic) {
 }
 
 void TaFrm::OpenHelp(const QString& topic) {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/%1.htm").arg(topic));
+    const QString file = QDir(ProgramFolder()).filePath(QStringLiteral("help/%1.htm").arg(topic));
     Desktop().OpenUrl(QUrl::fromLocalFile(file));
 }
 

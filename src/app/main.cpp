@@ -1,6 +1,5 @@
-#include "app/main2.h"
-#include "data/Database.h"
-#include "data/HomeFolder.h"
+#include "app/Startup.h"
+#include "data/Prompts.h"
 #include "data/WidgetPrompter.h"
 #include <QApplication>
 
@@ -11,15 +10,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
 
     TWidgetPrompter prompter;
-    SetPrompter(&prompter);
-
-    if (!Db().Connect(DefaultConnectionString()))
-        return 1;
-
-    Tmain2Frm mainWindow;
-    mainWindow.show();
-    const int result = app.exec();
-    Db().SetConnected(false);
-    SetPrompter(nullptr);
-    return result;
+    TPrompterScope scope(prompter);
+    return RunProgram();
 }

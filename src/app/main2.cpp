@@ -1,19 +1,473 @@
 #include "app/main2.h"
+#include "admin/Link.h"
+#include "app/Facade.h"
+#include "app/Win.h"
+#include "app/a.h"
+#include "data/CommandGuard.h"
 #include "data/Database.h"
+#include "data/Desktop.h"
+#include "data/Errors.h"
+#include "data/HomeFolder.h"
+#include "data/Prompts.h"
+#include "ui/zqImgBtn.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
-Tmain2Frm::Tmain2Frm(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+struct TButtonInfo {
+    const char* Name;
+    const char* Code;
+    const char* Title;
+    const char* Description;
+};
+
+// The start panel, in the order the buttons appear.
+const TButtonInfo kStartButtons[] = {
+    {"imgBtnAccount1", "201", "账套设置", "创建新的账套,编辑工资项目,设置计算公式等"},
+    {"imgBtnAccountemp1", "202", "员工账套设置", "设置员工适合的工资账套"},
+    {"imgBtnMonth1", "203", "工资表", "每月工资数据录入,查看,打印等"},
+    {"imgBtnAccountablemp1", "204", "工资记录明细表", "查看某员工或某部门的工资记录(变动)表"},
+    {"imgBtnDeptCount1", "205", "月份工资统计表", "统计部门或员工各个月份的工资金额"},
+    {"imgBtnItemCount1", "206", "工资项目统计表", "按一定的条件统计工资账套内的各项目金额"},
+    {"imgBtnJijian1", "208", "", ""},
+    {"imgBtnBene1", "209", "", ""},
+};
+
+QString HintText(const char* title, const char* description) {
+    if (!*title)
+        return {};
+    return QString::fromUtf8(title) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(description);
+}
+
+QPixmap ReadBackground(const QString& name) {
+    QImageReader reader(QDir(ProgramFolder()).filePath(name));
+    reader.setDecideFormatFromContent(true);
+    return QPixmap::fromImage(reader.read());
+}
+
+QLabel* Background(QWidget* parent, const char* name, const QString& file, int height) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFixedHeight(height);
+    label->setScaledContents(true);
+    label->setPixmap(ReadBackground(file));
+    return label;
+}
+
+} // namespace
+
+Tmain2Frm::Tmain2Frm(Tmall& facade, QWidget* parent) : QMainWindow(parent), FFacade(facade) {
     setObjectName(QStringLiteral("main2Frm"));
     setWindowTitle(Caption());
-    auto* label = new QLabel(QStringLiteral("瑞禾工资管理系统"), this);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPointSize(24);
-    label->setFont(font);
-    setCentralWidget(label);
-    statusBar()->showMessage(Db().ConnectionValue(QStringLiteral("Data Source")));
-    resize(1024, 700);
+    setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
+    resize(800, 600);
+    FFacade.SetMainWindow(this);
+    BuildBody();
+    BuildMenus();
+    BuildStatusBar();
+    LoadPictures();
+    if (const QScreen* screen = this->screen())
+        ApplyScreenWidth(screen->geometry().width());
+    RebuildToolsMenu();
 }
 
 QString Tmain2Frm::Caption() { return QStringLiteral("瑞禾工资管理系统 - 网络版 2.7.130115"); }
+
+void Tmain2Frm::BuildBody() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlMain1"));
+    central->setAutoFillBackground(true);
+    QPalette palette = central->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    central->setPalette(palette);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FBannerPicture = Background(central, "Image6", QStringLiteral("Zbanner"), 100);
+    auto* bannerLayout = new QHBoxLayout(FBannerPicture);
+    bannerLayout->setContentsMargins(0, 0, 50, 0);
+    FSystemTitle = new QLabel(FBannerPicture);
+    FSystemTitle->setObjectName(QStringLiteral("imgSystemTitle1"));
+    bannerLayout->addWidget(FSystemTitle, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    bannerLayout->addStretch(1);
+    FExitButton = new TzqImgBtn(FBannerPicture);
+    FExitButton->setObjectName(QStringLiteral("imgBtnExit1"));
+    bannerLayout->addWidget(FExitButton, 0, Qt::AlignVCenter);
+    FBanner = FBannerPicture;
+    layout->addWidget(FBannerPicture);
+
+    FTabStrip = Background(central, "Image1", QStringLiteral("Ztabstrip"), 50);
+    auto* tabLayout = new QHBoxLayout(FTabStrip);
+    tabLayout->setContentsMargins(20, 0, 0, 0);
+    FTabButton = new TzqImgBtn(FTabStrip);
+    FTabButton->setObjectName(QStringLiteral("imgBtnGZ1"));
+    tabLayout->addWidget(FTabButton, 0, Qt::AlignLeft | Qt::AlignTop);
+    tabLayout->addStretch(1);
+    layout->addWidget(FTabStrip);
+
+    FStartPanel = new QWidget(central);
+    FStartPanel->setObjectName(QStringLiteral("pnlGongzi1"));
+    auto* grid = new QGridLayout(FStartPanel);
+    grid->setSpacing(24);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(5, 1);
+    int index = 0;
+    for (const TButtonInfo& info : kStartButtons) {
+        auto* button = new TzqImgBtn(FStartPanel);
+        button->setObjectName(QString::fromLatin1(info.Name));
+        button->SetHint(HintText(info.Title, info.Description));
+        grid->addWidget(button, 1 + index / 4, 1 + index % 4, Qt::AlignCenter);
+        FButtons << button;
+        ++index;
+    }
+    layout->addWidget(FStartPanel, 1);
+
+    FBottom = Background(central, "imgBtm1", QStringLiteral("Zbottom"), 118);
+    auto* bottomLayout = new QVBoxLayout(FBottom);
+    bottomLayout->setContentsMargins(20, 0, 0, 0);
+    FHint = new QLabel(QStringLiteral("工资管理系统"), FBottom);
+    FHint->setObjectName(QStringLiteral("lblHint1"));
+    FHint->setStyleSheet(QStringLiteral("color: teal; font-size: 12px; background: transparent;"));
+    FHint->setWordWrap(true);
+    bottomLayout->addWidget(FHint, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(FBottom);
+    setCentralWidget(central);
+
+    FExitButton->SetHint(HintText("退出", "关闭并返回上一个界面"));
+    for (TzqImgBtn* button : FButtons + QList<TzqImgBtn*>{FExitButton, FTabButton}) {
+        connect(button, &TzqImgBtn::Entered, this, &Tmain2Frm::ShowHint);
+        connect(button, &TzqImgBtn::Left, this, [this] { ShowHint(Greeting()); });
+    }
+    connect(FExitButton, &TzqImgBtn::Clicked, this, &QWidget::close);
+    connect(FTabButton, &TzqImgBtn::Clicked, this, [this] { ShowStartPanel(); });
+    // The start-panel buttons open their modules once those are built; until then they only show
+    // their hints.
+}
+
+void Tmain2Frm::LoadPictures() {
+    const QString folder = ProgramFolder();
+    for (TzqImgBtn* button : FButtons + QList<TzqImgBtn*>{FExitButton, FTabButton}) {
+        const QString code = button == FExitButton ? QStringLiteral("001")
+                             : button == FTabButton ? QStringLiteral("004")
+                                                    : QString::fromLatin1(kStartButtons[FButtons.indexOf(button)].Code);
+        try {
+            button->LoadPictures(code, folder);
+            button->SetHover(true);
+        } catch (const EAppError& e) {
+            ShowMessage(code + u':' + e.Message());
+        }
+    }
+    FTabButton->SetHover(false);
+    FTabButton->ShowHighlighted();
+    ShowStartPanel();
+}
+
+void Tmain2Frm::ShowStartPanel() {
+    FStartPanel->show();
+    FStartPanel->raise();
+    FTabButton->SetHover(false);
+    QImageReader reader(QDir(ProgramFolder()).filePath(QStringLiteral("Z902")));
+    reader.setDecideFormatFromContent(true);
+    const QImage title = reader.read();
+    if (title.isNull())
+        ShowMessage(QStringLiteral("901:") + reader.errorString());
+    else
+        FSystemTitle->setPixmap(QPixmap::fromImage(title));
+}
+
+void Tmain2Frm::ApplyScreenWidth(int width) {
+    const bool wide = width > 800;
+    FBannerPicture->setVisible(wide);
+    FSystemTitle->setVisible(wide);
+    FExitButton->setVisible(wide);
+    FBottom->setVisible(wide);
+    FHint->setVisible(wide);
+}
+
+QAction* Tmain2Frm::AddCommand(QMenu* menu, const QString& caption, const std::function<void()>& command) {
+    QAction* action = menu->addAction(caption);
+    connect(action, &QAction::triggered, this, [command] { RunCommand(command); });
+    return action;
+}
+
+QAction* Tmain2Frm::AddUnavailable(QMenu* menu, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setEnabled(false);
+    return action;
+}
+
+void Tmain2Frm::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    AddUnavailable(file, QStringLiteral("公司信息"));
+    AddUnavailable(file, QStringLiteral("操作员及权限"));
+    AddUnavailable(file, QStringLiteral("操作员高级权限"));
+    file->addSeparator();
+    AddUnavailable(file, QStringLiteral("部门设置"));
+    AddUnavailable(file, QStringLiteral("选项设置"));
+    file->addSeparator();
+    AddUnavailable(file, QStringLiteral("初始化数据..."));
+    AddUnavailable(file, QStringLiteral("备份与恢复"));
+    AddUnavailable(file, QStringLiteral("数据库升级..."));
+    file->addSeparator();
+    AddUnavailable(file, QStringLiteral("更改密码"));
+    AddCommand(file, QStringLiteral("重新登陆"), [this] { Login(); });
+    file->addSeparator();
+    AddCommand(file, QStringLiteral("退出系统"), [this] { close(); });
+
+    QMenu* wage = menuBar()->addMenu(QStringLiteral("工资(&G)"));
+    for (const char* caption : {"工资账套", "员工设置", "工资权限设置", "-", "计件工资", "工资表", "-", "工资记录明细表",
+                                "工资项目统计表", "月份工资统计表", "-", "福利发放"}) {
+        if (QLatin1String(caption) == QLatin1String("-"))
+            wage->addSeparator();
+        else
+            AddUnavailable(wage, QString::fromUtf8(caption));
+    }
+
+    FToolsMenu = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    AddCommand(FToolsMenu, QStringLiteral("记事本"), [this] {
+        StartAccessory({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("mousepad"),
+                        QStringLiteral("kwrite"), QStringLiteral("kate"), QStringLiteral("xed"), QStringLiteral("pluma"),
+                        QStringLiteral("leafpad"), QStringLiteral("featherpad")},
+                       QStringLiteral("没有找到文本编辑器程序."));
+    });
+    AddCommand(FToolsMenu, QStringLiteral("计算器"), [this] {
+        StartAccessory({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                        QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")},
+                       QStringLiteral("没有找到计算器程序."));
+    });
+    FToolsSeparator = FToolsMenu->addSeparator();
+
+    FWindowMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    AddCommand(FWindowMenu, QStringLiteral("重叠"), [this] { ArrangeWindows(0); });
+    AddCommand(FWindowMenu, QStringLiteral("横向并排"), [this] { ArrangeWindows(1); });
+    AddCommand(FWindowMenu, QStringLiteral("竖向并排"), [this] { ArrangeWindows(2); });
+    FWindowMenu->addSeparator();
+    AddCommand(FWindowMenu, QStringLiteral("全部最小化"), [this] {
+        for (QWidget* w : ModuleWindows())
+            w->showMinimized();
+    });
+    AddCommand(FWindowMenu, QStringLiteral("全部最大化"), [this] {
+        for (QWidget* w : ModuleWindows())
+            w->showMaximized();
+    });
+    AddCommand(FWindowMenu, QStringLiteral("全部还原"), [this] {
+        for (QWidget* w : ModuleWindows())
+            w->showNormal();
+    });
+    FWindowMenu->addSeparator();
+    AddCommand(FWindowMenu, QStringLiteral("全部关闭"), [this] { CloseAllChildren(); });
+    FWindowMenu->addSeparator();
+    connect(FWindowMenu, &QMenu::aboutToShow, this, &Tmain2Frm::RebuildWindowMenu);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction* helpFile = AddCommand(help, QStringLiteral("帮助文件"), [] { TaFrm::OpenHelp(QStringLiteral("main2")); });
+    helpFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    AddUnavailable(help, QStringLiteral("每日一贴"));
+    AddCommand(help, QStringLiteral("常见问题"), [] { TaFrm::OpenHelp(QStringLiteral("faq")); });
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("自述文件"),
+               [] { Desktop().OpenUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("readme.txt")))); });
+    AddCommand(help, QStringLiteral("最新功能"),
+               [] { Desktop().OpenUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("whatsnew.txt")))); });
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("瑞禾官方网站"), [] { Desktop().OpenUrl(QUrl(QStringLiteral("https://ruihe.example.com/"))); });
+    AddCommand(help, QStringLiteral("给瑞禾发电子邮件"), [] {
+        QUrl mail(QStringLiteral("mailto:sales@ruihe.example.com"));
+        mail.setQuery(QStringLiteral("subject=") + QString::fromLatin1(QUrl::toPercentEncoding(
+                                                      QStringLiteral("瑞禾工资管理系统 购买咨询"))));
+        Desktop().OpenUrl(mail);
+    });
+    AddUnavailable(help, QStringLiteral("在线反馈..."));
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("关于..."), [] {
+        ShowMessage(QStringLiteral("瑞禾工资管理系统\n网络版 2.7.130115\nBuild130115"));
+    });
+}
+
+void Tmain2Frm::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    const int widths[] = {50, 50, 50, 200};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMinimumWidth(widths[i]);
+        panel->setFrameShape(QFrame::StyledPanel);
+        bar->addPermanentWidget(panel, i == 0 ? 1 : 0);
+        FPanels << panel;
+    }
+    FPanels[3]->setText(Db().ConnectionValue(QStringLiteral("Data Source")));
+}
+
+QAction* Tmain2Frm::FindAction(const QString& caption) const {
+    for (QAction* menu : menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == caption)
+                return action;
+    return nullptr;
+}
+
+TzqImgBtn* Tmain2Frm::PictureButton(const QString& code) const {
+    for (TzqImgBtn* button : FButtons + QList<TzqImgBtn*>{FExitButton, FTabButton})
+        if (button->Code() == code)
+            return button;
+    return nullptr;
+}
+
+void Tmain2Frm::SetLoginId(const QString& loginId) {
+    FLoginId = loginId;
+    FPanels[1]->setText(loginId);
+}
+
+bool Tmain2Frm::Login() {
+    if (!RunLogin || !RunLogin())
+        return false;
+    CloseAllChildren();
+    return true;
+}
+
+QString Tmain2Frm::Greeting() const { return QStringLiteral("%1: 您好! 欢迎您使用本系统.").arg(FLoginId); }
+
+void Tmain2Frm::ShowHint(const QString& text) { FHint->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); }
+
+QList<QWidget*> Tmain2Frm::ModuleWindows() const {
+    QList<QWidget*> windows;
+    for (TWinFrm* window : findChildren<TWinFrm*>(Qt::FindDirectChildrenOnly))
+        if (!window->testAttribute(Qt::WA_DeleteOnClose) || window->isVisible())
+            windows << window;
+    return windows;
+}
+
+void Tmain2Frm::CloseAllChildren() {
+    const QList<QWidget*> windows = ModuleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->close();
+}
+
+void Tmain2Frm::RebuildToolsMenu() {
+    const QList<QAction*> actions = FToolsMenu->actions();
+    for (qsizetype i = actions.indexOf(FToolsSeparator) + 1; i < actions.size(); ++i) {
+        FToolsMenu->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    if (!Db().IsConnected())
+        return;
+    RunCommand([this] {
+        for (const RLink& link : TLink::LoadAll()) {
+            QAction* item = FToolsMenu->addAction(link.Title);
+            item->setData(link.Id);
+            item->setStatusTip(link.Note);
+            item->setToolTip(link.Note);
+            const int id = link.Id;
+            connect(item, &QAction::triggered, this, [id] {
+                RunCommand([id] {
+                    RLink stored;
+                    if (TLink::Load(id, stored) && !TLink::Run(stored))
+                        ShowInfo(QStringLiteral("无法打开 %1").arg(stored.Title));
+                });
+            });
+        }
+    });
+}
+
+void Tmain2Frm::RebuildWindowMenu() {
+    for (QAction* item : FWindowItems) {
+        FWindowMenu->removeAction(item);
+        item->deleteLater();
+    }
+    FWindowItems.clear();
+    const QList<QWidget*> windows = ModuleWindows();
+    for (QWidget* window : windows) {
+        QAction* item = FWindowMenu->addAction(window->windowTitle());
+        item->setCheckable(true);
+        item->setChecked(window->isActiveWindow());
+        QPointer<QWidget> target(window);
+        connect(item, &QAction::triggered, this, [target] {
+            if (target) {
+                target->showNormal();
+                target->raise();
+                target->activateWindow();
+            }
+        });
+        FWindowItems << item;
+    }
+}
+
+void Tmain2Frm::ArrangeWindows(int mode) {
+    const QList<QWidget*> windows = ModuleWindows();
+    if (windows.isEmpty() || !screen())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QWidget* w = windows[i];
+        w->showNormal();
+        if (mode == 0) {
+            w->move(area.topLeft() + QPoint(30 * i, 30 * i));
+        } else if (mode == 1) {
+            const int h = area.height() / n;
+            w->setGeometry(area.left(), area.top() + i * h, area.width(), h);
+        } else {
+            const int wd = area.width() / n;
+            w->setGeometry(area.left() + i * wd, area.top(), wd, area.height());
+        }
+        w->raise();
+    }
+}
+
+void Tmain2Frm::StartAccessory(const QStringList& candidates, const QString& missing) {
+    for (const QString& name : candidates) {
+        const QString program = Desktop().FindProgram(name);
+        if (!program.isEmpty()) {
+            Desktop().StartDetached(program, {});
+            return;
+        }
+    }
+    ShowInfo(missing);
+}
+
+void Tmain2Frm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    RebuildToolsMenu();
+}
+
+void Tmain2Frm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        TaFrm::OpenHelp(TaFrm::HelpTopic(objectName(), {}));
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Tmain2Frm::closeEvent(QCloseEvent* event) {
+    RunExitSequence();
+    QMainWindow::closeEvent(event);
+}
+
+void Tmain2Frm::RunExitSequence() {
+    if (FExited)
+        return;
+    FExited = true;
+    CloseAllChildren();
+    hide();
+    // Each step runs even when an earlier one failed; the database is closed last.
+    RunCommand([this] { FFacade.CountUse(); });
+    RunCommand([this] { FFacade.ShowFeedback(false); });
+    RunCommand([this] { FFacade.WriteExitOptions(); });
+    RunCommand([this] { FFacade.AutoBackup(); });
+    Db().SetConnected(false);
+}

@@ -1,10 +1,80 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
 
-// The main window. For now a plain frame with the program's caption and the database it works on.
+class QLabel;
+class QMenu;
+class QAction;
+class Tmall;
+class TzqImgBtn;
+
+// The main window: banner, tab strip, the start panel of picture buttons, the hint line, the
+// status bar and the menus. Module windows are its children (stay-on-top windows it owns); the
+// Window menu arranges them. Closing it runs the exit sequence, the database being closed last.
 class Tmain2Frm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tmain2Frm(QWidget* parent = nullptr);
+    explicit Tmain2Frm(Tmall& facade, QWidget* parent = nullptr);
+
     static QString Caption();
+
+    // Runs the login dialog (replaceable through RunLogin); on success closes the module windows
+    // and shows the operator's LoginId in the status bar. A cancelled re-login changes nothing.
+    bool Login();
+    std::function<bool()> RunLogin;
+    // The LoginId of the operator now logged in (set by Login).
+    QString LoginId() const { return FLoginId; }
+    void SetLoginId(const QString& loginId);
+
+    void CloseAllChildren();
+    void RebuildToolsMenu();
+    void RebuildWindowMenu();
+    void ShowHint(const QString& text);
+    QString Greeting() const;
+    // At most 800 pixels wide, the banner, title, exit button, bottom picture and hint line go.
+    void ApplyScreenWidth(int width);
+    QList<QWidget*> ModuleWindows() const;
+
+    QMenu* ToolsMenu() const { return FToolsMenu; }
+    QMenu* WindowMenu() const { return FWindowMenu; }
+    QLabel* HintLabel() const { return FHint; }
+    QLabel* StatusPanel(int index) const { return FPanels.value(index); }
+    QAction* FindAction(const QString& caption) const;
+    TzqImgBtn* PictureButton(const QString& code) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildBody();
+    void BuildMenus();
+    void BuildStatusBar();
+    void LoadPictures();
+    void ShowStartPanel();
+    void RunExitSequence();
+    void StartAccessory(const QStringList& candidates, const QString& missing);
+    void ArrangeWindows(int mode);
+    QAction* AddCommand(QMenu* menu, const QString& caption, const std::function<void()>& command);
+    QAction* AddUnavailable(QMenu* menu, const QString& caption);
+
+    Tmall& FFacade;
+    QString FLoginId;
+    bool FExited = false;
+    QWidget* FBanner = nullptr;
+    QLabel* FBannerPicture = nullptr;
+    QLabel* FSystemTitle = nullptr;
+    QLabel* FTabStrip = nullptr;
+    QWidget* FStartPanel = nullptr;
+    QLabel* FBottom = nullptr;
+    QLabel* FHint = nullptr;
+    TzqImgBtn* FExitButton = nullptr;
+    TzqImgBtn* FTabButton = nullptr;
+    QList<TzqImgBtn*> FButtons;
+    QList<QLabel*> FPanels;
+    QMenu* FToolsMenu = nullptr;
+    QAction* FToolsSeparator = nullptr;
+    QMenu* FWindowMenu = nullptr;
+    QList<QAction*> FWindowItems;
 };

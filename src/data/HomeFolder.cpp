@@ -26,6 +26,13 @@ QString HomeFolder() {
     return QDir(folder).absolutePath();
 }
 
+QString ProgramFolder() {
+    const QString fromEnvironment = qEnvironmentVariable("ZQHRM_PROGRAM_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
 QString DefaultDatabaseFile() { return HomeFolder() + QStringLiteral("/zqhrmw.db"); }
 
 QString DefaultConnectionString() { return TConnectionString::ForSqlite(DefaultDatabaseFile()); }

@@ -1,0 +1,32 @@
+#include "app/Startup.h"
+#include "app/Facade.h"
+#include "app/Splash.h"
+#include "app/main2.h"
+#include "data/Database.h"
+#include "settings/DBConfig.h"
+#include <QApplication>
+
+int RunProgram() {
+    QApplication::processEvents();
+    Tmall facade;
+
+    auto splash = std::make_unique<TSplashFrm>();
+    splash->show();
+    splash->SetStatus(QStringLiteral("正在连接数据库,请稍候..."));
+    QApplication::processEvents();
+
+    if (!ConnectAtStartup())
+        return 0;
+    splash->SetStatus(QStringLiteral("连接成功,正在创建对象..."));
+
+    Tmain2Frm mainWindow(facade);
+    splash.reset();
+    // Until operators can log in, the program works as the built-in administrator.
+    mainWindow.SetLoginId(QStringLiteral("sa"));
+
+    mainWindow.showMaximized();
+    facade.AfterLogin();
+    const int result = QApplication::exec();
+    Db().SetConnected(false);
+    return result;
+}

@@ -1,0 +1,273 @@
+#include "app/Facade.h"
+#include "app/Splash.h"
+#include "app/Win.h"
+#include "app/a.h"
+#include "app/main2.h"
+#include "data/Database.h"
+#include "data/Desktop.h"
+#include "support/TestDatabase.h"
+#include "ui/zqImgBtn.h"
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+
+// Records the exit hooks in their order and whether the database was still open for each.
+class TRecordingFacade : public Tmall {
+public:
+    QStringList Steps;
+    void CountUse() override { Record(QStringLiteral("CountUse")); }
+    void ShowFeedback(bool force) override { Record(force ? QStringLiteral("ShowFeedback(true)") : QStringLiteral("ShowFeedback(false)")); }
+    void WriteExitOptions() override { Record(QStringLiteral("WriteExitOptions")); }
+    void AutoBackup() override { Record(QStringLiteral("AutoBackup")); }
+
+private:
+    void Record(const QString& step) { Steps << step + (Db().IsConnected() ? QString() : QStringLiteral(" (closed)")); }
+};
+
+QStringList Captions(QMenu* menu) {
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return captions;
+}
+
+void InsertLink(const QString& title, const QString& file, const QString& parameters) {
+    Db().ExecSQL(QStringLiteral("insert into link(GroupId,Title,lpFile,lpParameters,[Note])values(0,:Title,:File,:Params,:Note)"),
+                 {MakeParam(QStringLiteral("Title"), title), MakeParam(QStringLiteral("File"), file),
+                  MakeParam(QStringLiteral("Params"), parameters), MakeParam(QStringLiteral("Note"), title + QStringLiteral("说明"))});
+}
+
+} // namespace
+
+class TestMain2 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void captionAndMenus_data();
+    void captionAndMenus();
+    void narrowScreensLoseTheDecoration_data();
+    void narrowScreensLoseTheDecoration();
+    void toolsMenuListsEachLinkOnce();
+    void linksRunWithoutAShell();
+    void accessoriesFromPath();
+    void hintsAndGreeting();
+    void exitRunsItsStepsInOrder();
+    void windowMenuFollowsTheModuleWindows();
+    void helpTopics();
+    void missingPicturesAreReportedByCode();
+    void placementNearTheMouse_data();
+    void placementNearTheMouse();
+    void splashStatus();
+
+private:
+    std::unique_ptr<TDbFixture> FFixture;
+    std::unique_ptr<TRecordingDesktop> FDesktop;
+    std::unique_ptr<TDesktopScope> FDesktopScope;
+    std::unique_ptr<TRecordingFacade> FFacade;
+    std::unique_ptr<Tmain2Frm> FWindow;
+};
+
+void TestMain2::init() {
+    FFixture = std::make_unique<TDbFixture>();
+    FDesktop = std::make_unique<TRecordingDesktop>();
+    FDesktopScope = std::make_unique<TDesktopScope>(*FDesktop);
+    FFacade = std::make_unique<TRecordingFacade>();
+    FWindow = std::make_unique<Tmain2Frm>(*FFacade);
+    FWindow->SetLoginId(QStringLiteral("sa"));
+    QVERIFY2(FFixture->Prompts().Messages.isEmpty(), qPrintable(FFixture->Prompts().Texts().join(u'|')));
+}
+
+void TestMain2::cleanup() {
+    FWindow.reset();
+    FFacade.reset();
+    FDesktopScope.reset();
+    FDesktop.reset();
+    FFixture.reset();
+}
+
+void TestMain2::captionAndMenus_data() {
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("file") << 0 << "文件(&F)"
+                          << QStringList{"公司信息", "操作员及权限", "操作员高级权限", "-", "部门设置", "选项设置", "-",
+                                         "初始化数据...", "备份与恢复", "数据库升级...", "-", "更改密码", "重新登陆", "-",
+                                         "退出系统"};
+    QTest::newRow("wage") << 1 << "工资(&G)"
+                          << QStringList{"工资账套", "员工设置", "工资权限设置", "-", "计件工资", "工资表", "-",
+                                         "工资记录明细表", "工资项目统计表", "月份工资统计表", "-", "福利发放"};
+    QTest::newRow("tools") << 2 << "工具(&T)" << QStringList{"记事本", "计算器", "-"};
+    QTest::newRow("window") << 3 << "窗口(&W)"
+                            << QStringList{"重叠", "横向并排", "竖向并排", "-", "全部最小化", "全部最大化", "全部还原", "-",
+                                           "全部关闭", "-"};
+    QTest::newRow("help") << 4 << "帮助(&H)"
+                          << QStringList{"帮助文件", "每日一贴", "常见问题", "-", "自述文件", "最新功能", "-",
+                                         "瑞禾官方网站", "给瑞禾发电子邮件", "在线反馈...", "-", "关于..."};
+}
+
+void TestMain2::captionAndMenus() {
+    QFETCH(int, menu);
+    QFETCH(QString, title);
+    QFETCH(QStringList, items);
+    QCOMPARE(FWindow->windowTitle(), QStringLiteral("瑞禾工资管理系统 - 网络版 2.7.130115"));
+    QAction* top = FWindow->menuBar()->actions().value(menu);
+    QVERIFY(top);
+    QCOMPARE(top->text(), title);
+    QCOMPARE(Captions(top->menu()), items);
+    QCOMPARE(FWindow->FindAction(QStringLiteral("帮助文件"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    QCOMPARE(FWindow->StatusPanel(1)->text(), QStringLiteral("sa"));
+}
+
+void TestMain2::narrowScreensLoseTheDecoration_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("800") << 800 << false;
+    QTest::newRow("801") << 801 << true;
+}
+
+void TestMain2::narrowScreensLoseTheDecoration() {
+    QFETCH(int, width);
+    QFETCH(bool, shown);
+    FWindow->ApplyScreenWidth(width);
+    for (const char* name : {"Image6", "imgSystemTitle1", "imgBtnExit1", "imgBtm1", "lblHint1"}) {
+        auto* widget = FWindow->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(widget, name);
+        QVERIFY2(widget->isVisibleTo(FWindow.get()) == shown, name);
+    }
+    QVERIFY(FWindow->findChild<QWidget*>(QStringLiteral("pnlGongzi1"))->isVisibleTo(FWindow.get()));
+}
+
+void TestMain2::toolsMenuListsEachLinkOnce() {
+    InsertLink(QStringLiteral("公司网站"), QStringLiteral("IEXPLORE.EXE"), QStringLiteral("https://example.com"));
+    InsertLink(QStringLiteral("工资制度"), QStringLiteral("/srv/docs/工资制度.pdf"), QString());
+    FWindow->RebuildToolsMenu();
+    FWindow->show(); // showing rebuilds once more
+    FWindow->RebuildToolsMenu();
+    QCOMPARE(Captions(FWindow->ToolsMenu()), QStringList({"记事本", "计算器", "-", "公司网站", "工资制度"}));
+    QCOMPARE(FWindow->ToolsMenu()->actions().at(3)->statusTip(), QStringLiteral("公司网站说明"));
+
+    Db().ExecSQL(QStringLiteral("delete from link where Title='公司网站'"));
+    FWindow->RebuildToolsMenu();
+    QCOMPARE(Captions(FWindow->ToolsMenu()), QStringList({"记事本", "计算器", "-", "工资制度"}));
+}
+
+void TestMain2::linksRunWithoutAShell() {
+    InsertLink(QStringLiteral("公司网站"), QStringLiteral("iexplore.exe"), QStringLiteral("https://example.com/a b"));
+    InsertLink(QStringLiteral("回显"), QStringLiteral("/bin/echo"), QStringLiteral("a \"b c\"; rm -rf x"));
+    InsertLink(QStringLiteral("文档"), QStringLiteral("/srv/docs/说明.txt"), QString());
+    FWindow->RebuildToolsMenu();
+    for (int i = 3; i < 6; ++i)
+        FWindow->ToolsMenu()->actions().at(i)->trigger();
+    QCOMPARE(FDesktop->Opened.size(), 2);
+    QCOMPARE(FDesktop->Opened[0].host(), QStringLiteral("example.com"));
+    QCOMPARE(FDesktop->Opened[1], QUrl::fromLocalFile(QStringLiteral("/srv/docs/说明.txt")));
+    QCOMPARE(FDesktop->Started, QList<QStringList>{QStringList({"/bin/echo", "a", "b c;", "rm", "-rf", "x"})});
+}
+
+void TestMain2::accessoriesFromPath() {
+    FDesktop->Programs = {QStringLiteral("mousepad")};
+    FWindow->FindAction(QStringLiteral("记事本"))->trigger();
+    QCOMPARE(FDesktop->Started, QList<QStringList>{QStringList{"/usr/bin/mousepad"}});
+    FWindow->FindAction(QStringLiteral("计算器"))->trigger();
+    QCOMPARE(FFixture->Prompts().Texts(), QStringList{"\r\n没有找到计算器程序.\t"});
+}
+
+void TestMain2::hintsAndGreeting() {
+    auto* button = FWindow->findChild<TzqImgBtn*>(QStringLiteral("imgBtnMonth1"));
+    QVERIFY(button);
+    button->SetHover(true);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(FWindow->HintLabel()->text(), QStringLiteral("工资表\n\n每月工资数据录入,查看,打印等"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    QCOMPARE(FWindow->HintLabel()->text(), QStringLiteral("sa: 您好! 欢迎您使用本系统."));
+}
+
+void TestMain2::exitRunsItsStepsInOrder() {
+    auto* module = new TWinFrm(FWindow.get());
+    module->setWindowTitle(QStringLiteral("工资表"));
+    QPointer<TWinFrm> watch(module);
+    FWindow->show();
+    module->show();
+    FWindow->close();
+    QCOMPARE(FFacade->Steps, QStringList({"CountUse", "ShowFeedback(false)", "WriteExitOptions", "AutoBackup"}));
+    QVERIFY(!Db().IsConnected());
+    QVERIFY(FFixture->Prompts().Messages.isEmpty()); // no question on the way out
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!watch);
+}
+
+void TestMain2::windowMenuFollowsTheModuleWindows() {
+    QList<QPointer<TWinFrm>> windows;
+    for (const char* title : {"工资账套", "工资表"}) {
+        auto* w = new TWinFrm(FWindow.get());
+        w->setWindowTitle(QString::fromUtf8(title));
+        w->show();
+        windows << w;
+    }
+    FWindow->RebuildWindowMenu();
+    FWindow->RebuildWindowMenu();
+    const QStringList captions = Captions(FWindow->WindowMenu());
+    QCOMPARE(captions.mid(captions.size() - 2), QStringList({"工资账套", "工资表"}));
+    FWindow->FindAction(QStringLiteral("全部关闭"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!windows[0] && !windows[1]);
+    FWindow->RebuildWindowMenu();
+    QCOMPARE(Captions(FWindow->WindowMenu()).last(), QStringLiteral("-"));
+}
+
+void TestMain2::helpTopics() {
+    QCOMPARE(TaFrm::HelpTopic(QStringLiteral("main2Frm"), QString()), QStringLiteral("main2"));
+    QCOMPARE(TaFrm::HelpTopic(QStringLiteral("main2Frm"), QStringLiteral("faq")), QStringLiteral("faq"));
+    FWindow->FindAction(QStringLiteral("帮助文件"))->trigger();
+    FWindow->FindAction(QStringLiteral("常见问题"))->trigger();
+    QCOMPARE(FDesktop->Opened.size(), 2);
+    QVERIFY(FDesktop->Opened[0].toLocalFile().endsWith(QStringLiteral("/help/main2.htm")));
+    QVERIFY(FDesktop->Opened[1].toLocalFile().endsWith(QStringLiteral("/help/faq.htm")));
+    FWindow->FindAction(QStringLiteral("给瑞禾发电子邮件"))->trigger();
+    QCOMPARE(FDesktop->Opened[2].scheme(), QStringLiteral("mailto"));
+    QVERIFY(FDesktop->Opened[2].query(QUrl::FullyDecoded).contains(QStringLiteral("瑞禾工资管理系统 购买咨询")));
+}
+
+void TestMain2::missingPicturesAreReportedByCode() {
+    QTemporaryDir empty;
+    const QByteArray programDir = qgetenv("ZQHRM_PROGRAM_DIR");
+    qputenv("ZQHRM_PROGRAM_DIR", empty.path().toUtf8());
+    FFixture->Prompts().Clear();
+    Tmain2Frm window(*FFacade);
+    qputenv("ZQHRM_PROGRAM_DIR", programDir);
+    QStringList codes;
+    for (const QString& text : FFixture->Prompts().Texts())
+        codes << text.section(u':', 0, 0);
+    QCOMPARE(codes, QStringList({"201", "202", "203", "204", "205", "206", "208", "209", "001", "004", "901"}));
+}
+
+void TestMain2::placementNearTheMouse_data() {
+    QTest::addColumn<QPoint>("mouse");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("centred on the mouse") << QPoint(500, 400) << QPoint(400, 300);
+    QTest::newRow("off the left and top") << QPoint(10, 10) << QPoint(20, 20);
+    QTest::newRow("off the right and bottom") << QPoint(1020, 760) << QPoint(1024 - 200 - 20, 768 - 200 - 50);
+}
+
+void TestMain2::placementNearTheMouse() {
+    QFETCH(QPoint, mouse);
+    QFETCH(QPoint, expected);
+    QCOMPARE(TaFrm::PlacementNearMouse(mouse, QSize(200, 200), QSize(1024, 768)), expected);
+}
+
+void TestMain2::splashStatus() {
+    TSplashFrm splash;
+    QCOMPARE(splash.Status(), QStringLiteral("正在创建数据连接..."));
+    splash.SetStatus(QStringLiteral("正在连接数据库,请稍候..."));
+    splash.SetStatus(QString());
+    QCOMPARE(splash.Status(), QStringLiteral("正在连接数据库,请稍候...."));
+}
+
+QTEST_MAIN(TestMain2)
+#include "tst_main2.moc"
