@@ -60,6 +60,9 @@ QLabel* Background(QWidget* parent, const char* name, const QString& file, int h
     label->setObjectName(QString::fromLatin1(name));
     label->setFixedHeight(height);
     label->setScaledContents(true);
+    // Stretched to the window's width: the picture's own width must not widen the window.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setMinimumWidth(1);
     label->setPixmap(ReadBackground(file));
     return label;
 }
@@ -118,6 +121,11 @@ void Tmain2Frm::BuildBody() {
 
     FStartPanel = new QWidget(central);
     FStartPanel->setObjectName(QStringLiteral("pnlGongzi1"));
+    // The colour the tiles and the bottom picture are drawn on, so they sit on the panel seamlessly.
+    FStartPanel->setAutoFillBackground(true);
+    QPalette panelPalette = FStartPanel->palette();
+    panelPalette.setColor(QPalette::Window, QColor(235, 240, 244));
+    FStartPanel->setPalette(panelPalette);
     auto* grid = new QGridLayout(FStartPanel);
     grid->setSpacing(24);
     grid->setRowStretch(0, 1);
@@ -141,7 +149,7 @@ void Tmain2Frm::BuildBody() {
     FHint = new QLabel(QStringLiteral("工资管理系统"), FBottom);
     FHint->setObjectName(QStringLiteral("lblHint1"));
     FHint->setStyleSheet(QStringLiteral("color: teal; font-size: 12px; background: transparent;"));
-    FHint->setWordWrap(true);
+    FHint->setWordWrap(false);
     bottomLayout->addWidget(FHint, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(FBottom);
     setCentralWidget(central);
