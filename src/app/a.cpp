@@ -4,10 +4,36 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 TaFrm::TaFrm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+QWidget* TaFrm::BuildDialogFrame(QHBoxLayout*& buttonRow) {
+    auto* layout = new QVBoxLayout(this);
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("Body"));
+    layout->addWidget(body, 1);
+    auto* bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(bevel);
+    buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    layout->addLayout(buttonRow);
+    return body;
+}
+
+QPushButton* TaFrm::AddButton(QHBoxLayout* row, const QString& caption, const char* name) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    row->addWidget(button);
+    return button;
+}
 
 QString TaFrm::HelpTopic(const QString& objectName, const QString& topic) {
     if (!topic.isEmpty())

@@ -73,18 +73,20 @@ void TDataSet::SetCurrent(int row) {
         Q_EMIT CurrentChanged(FCurrent);
 }
 
-void TDataSet::CreateDataSet() {
-    ResetViews([this] {
+void TDataSet::ClearRows(TState state) {
+    ResetViews([this, state] {
         FRows.clear();
         FView.clear();
         FBuffer.clear();
-        FState = TState::Browse;
+        FState = state;
         FCurrent = -1;
         FBof = FEof = true;
     });
     if (Notifying())
         Q_EMIT StateChanged();
 }
+
+void TDataSet::CreateDataSet() { ClearRows(TState::Browse); }
 
 // Builds rows as a select hands them over, matching columns to fields by name.
 class TDataSet::TLoader : public TRowReceiver {
@@ -142,27 +144,11 @@ void TDataSet::ReplaceRows(std::vector<std::unique_ptr<TRow>> rows) {
         Q_EMIT StateChanged();
 }
 
-void TDataSet::Close() {
-    ResetViews([this] {
-        FRows.clear();
-        FView.clear();
-        FBuffer.clear();
-        FState = TState::Inactive;
-        FCurrent = -1;
-        FBof = FEof = true;
-    });
-}
+void TDataSet::Close() { ClearRows(TState::Inactive); }
 
 void TDataSet::EmptyDataSet() {
     RequireActive();
-    ResetViews([this] {
-        FRows.clear();
-        FView.clear();
-        FBuffer.clear();
-        FState = TState::Browse;
-        FCurrent = -1;
-        FBof = FEof = true;
-    });
+    ClearRows(TState::Browse);
 }
 
 void TDataSet::RequireActive() const {

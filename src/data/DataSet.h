@@ -110,6 +110,7 @@ private:
     };
 
     class TLoader;
+    void ClearRows(TState state);
     void ReplaceRows(std::vector<std::unique_ptr<TRow>> rows);
     void RequireActive() const;
     void RequireBrowse(const char* operation);
