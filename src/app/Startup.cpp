@@ -2,8 +2,10 @@
 #include "app/Facade.h"
 #include "app/Splash.h"
 #include "app/main2.h"
+#include "data/CommandGuard.h"
 #include "data/Database.h"
 #include "settings/DBConfig.h"
+#include "settings/Options.h"
 #include <QApplication>
 
 int RunProgram() {
@@ -18,12 +20,17 @@ int RunProgram() {
     if (!ConnectAtStartup())
         return 0;
     splash->SetStatus(QStringLiteral("连接成功,正在创建对象..."));
+    if (!RunCommand([] { LoadOptions(); })) {
+        Db().SetConnected(false);
+        return 1;
+    }
 
     Tmain2Frm mainWindow(facade);
     splash.reset();
-    // Until operators can log in, the program works as the built-in administrator.
-    mainWindow.SetLoginId(QStringLiteral("sa"));
-
+    if (!mainWindow.Login()) {
+        Db().SetConnected(false);
+        return 0;
+    }
     mainWindow.showMaximized();
     facade.AfterLogin();
     const int result = QApplication::exec();

@@ -1,6 +1,8 @@
 #include "app/main2.h"
 #include "admin/Link.h"
 #include "app/Facade.h"
+#include "app/Login.h"
+#include "app/PasswordChanger.h"
 #include "app/Win.h"
 #include "app/a.h"
 #include "data/CommandGuard.h"
@@ -9,6 +11,9 @@
 #include "data/Errors.h"
 #include "data/HomeFolder.h"
 #include "data/Prompts.h"
+#include "settings/CurrentOperator.h"
+#include "settings/OperatorList.h"
+#include "settings/UserRights.h"
 #include "ui/zqImgBtn.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -220,8 +225,16 @@ QAction* Tmain2Frm::AddUnavailable(QMenu* menu, const QString& caption) {
 void Tmain2Frm::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     AddUnavailable(file, QStringLiteral("公司信息"));
-    AddUnavailable(file, QStringLiteral("操作员及权限"));
-    AddUnavailable(file, QStringLiteral("操作员高级权限"));
+    AddCommand(file, QStringLiteral("操作员及权限"), [this] {
+        CurrentOperator().RequireRight(100001);
+        TOperatorsFrm window(this);
+        window.exec();
+    });
+    AddCommand(file, QStringLiteral("操作员高级权限"), [this] {
+        CurrentOperator().RequireRight(53);
+        TUserRightsFrm window(this);
+        window.exec();
+    });
     file->addSeparator();
     AddUnavailable(file, QStringLiteral("部门设置"));
     AddUnavailable(file, QStringLiteral("选项设置"));
@@ -230,7 +243,7 @@ void Tmain2Frm::BuildMenus() {
     AddUnavailable(file, QStringLiteral("备份与恢复"));
     AddUnavailable(file, QStringLiteral("数据库升级..."));
     file->addSeparator();
-    AddUnavailable(file, QStringLiteral("更改密码"));
+    AddCommand(file, QStringLiteral("更改密码"), [this] { ChangePassword(CurrentOperator(), this); });
     AddCommand(file, QStringLiteral("重新登陆"), [this] { Login(); });
     file->addSeparator();
     AddCommand(file, QStringLiteral("退出系统"), [this] { close(); });
@@ -342,9 +355,11 @@ void Tmain2Frm::SetLoginId(const QString& loginId) {
 }
 
 bool Tmain2Frm::Login() {
-    if (!RunLogin || !RunLogin())
+    const bool accepted = RunLogin ? RunLogin() : ::RunLogin();
+    if (!accepted)
         return false;
     CloseAllChildren();
+    SetLoginId(CurrentOperator().LoginId);
     return true;
 }
 

@@ -19,7 +19,7 @@ public:
     static QString Caption();
 
     // Runs the login dialog (replaceable through RunLogin); on success closes the module windows
-    // and shows the operator's LoginId in the status bar. A cancelled re-login changes nothing.
+    // and shows the new operator's LoginId in the status bar. A cancelled re-login changes nothing.
     bool Login();
     std::function<bool()> RunLogin;
     // The LoginId of the operator now logged in (set by Login).

@@ -5,6 +5,7 @@
 #include "app/main2.h"
 #include "data/Database.h"
 #include "data/Desktop.h"
+#include "settings/CurrentOperator.h"
 #include "support/TestDatabase.h"
 #include "ui/zqImgBtn.h"
 #include <QLabel>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void accessoriesFromPath();
     void hintsAndGreeting();
     void exitRunsItsStepsInOrder();
+    void reloginChangesOperatorAndRights();
     void windowMenuFollowsTheModuleWindows();
     void helpTopics();
     void missingPicturesAreReportedByCode();
@@ -73,6 +75,8 @@ private:
 
 void TestMain2::init() {
     FFixture = std::make_unique<TDbFixture>();
+    CurrentOperator() = TOperator();
+    CurrentOperator().LoginId = QStringLiteral("sa");
     FDesktop = std::make_unique<TRecordingDesktop>();
     FDesktopScope = std::make_unique<TDesktopScope>(*FDesktop);
     FFacade = std::make_unique<TRecordingFacade>();
@@ -200,6 +204,31 @@ void TestMain2::exitRunsItsStepsInOrder() {
     QVERIFY(FFixture->Prompts().Messages.isEmpty()); // no question on the way out
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!watch);
+}
+
+void TestMain2::reloginChangesOperatorAndRights() {
+    auto* module = new TWinFrm(FWindow.get());
+    module->show();
+    QPointer<TWinFrm> watch(module);
+    FWindow->RunLogin = [] { return false; };
+    QVERIFY(!FWindow->Login());
+    QCOMPARE(FWindow->StatusPanel(1)->text(), QStringLiteral("sa"));
+    QVERIFY(watch && watch->isVisible());
+
+    FWindow->RunLogin = [] {
+        CurrentOperator() = TOperator();
+        CurrentOperator().LoginId = QStringLiteral("会计");
+        CurrentOperator().Rights = QStringLiteral(",53,");
+        return true;
+    };
+    QVERIFY(FWindow->Login());
+    QCOMPARE(FWindow->StatusPanel(1)->text(), QStringLiteral("会计"));
+    QCOMPARE(FWindow->Greeting(), QStringLiteral("会计: 您好! 欢迎您使用本系统."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!watch); // module windows close at a successful login
+    FWindow->FindAction(QStringLiteral("操作员及权限"))->trigger();
+    QCOMPARE(FFixture->Prompts().Texts(),
+             QStringList{"\r\n对不起,您没有该功能的操作权限,请与管理员联系(100001).\t"});
 }
 
 void TestMain2::windowMenuFollowsTheModuleWindows() {
