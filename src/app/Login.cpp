@@ -25,8 +25,11 @@ TLoginFrm::TLoginFrm(QWidget* parent)
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("pnlHeader1"));
     header->setAutoFillBackground(true);
+    header->setFixedHeight(60);
+    // The banner colour of the main window, so the two read as one program.
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, QColor(12, 79, 98));
+    palette.setColor(QPalette::WindowText, Qt::white);
     header->setPalette(palette);
     auto* title = new QLabel(ApplicationTitle(), header);
     title->setObjectName(QStringLiteral("lblTitle1"));
@@ -34,8 +37,9 @@ TLoginFrm::TLoginFrm(QWidget* parent)
     font.setBold(true);
     font.setPixelSize(16);
     title->setFont(font);
+    title->setPalette(palette);
     auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(16, 16, 16, 16);
+    headerLayout->setContentsMargins(16, 0, 16, 0);
     headerLayout->addWidget(title);
     headerLayout->addStretch(1);
 

@@ -6,7 +6,6 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqhrmw"));
-    QApplication::setApplicationDisplayName(QStringLiteral("瑞禾工资管理系统"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
 
     TWidgetPrompter prompter;
