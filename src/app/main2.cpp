@@ -112,7 +112,6 @@ void Tmain2Frm::BuildBody() {
     FExitButton = new TzqImgBtn(FBannerPicture);
     FExitButton->setObjectName(QStringLiteral("imgBtnExit1"));
     bannerLayout->addWidget(FExitButton, 0, Qt::AlignVCenter);
-    FBanner = FBannerPicture;
     layout->addWidget(FBannerPicture);
 
     FTabStrip = Background(central, "Image1", QStringLiteral("Ztabstrip"), 50);

@@ -62,7 +62,6 @@ private:
     Tmall& FFacade;
     QString FLoginId;
     bool FExited = false;
-    QWidget* FBanner = nullptr;
     QLabel* FBannerPicture = nullptr;
     QLabel* FSystemTitle = nullptr;
     QLabel* FTabStrip = nullptr;
