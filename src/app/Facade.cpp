@@ -1,16 +1,24 @@
 #include "app/Facade.h"
+#include "settings/Company.h"
+#include "settings/CompanyInfo.h"
+#include "settings/CurrentOperator.h"
 #include "settings/Options.h"
 
 Tmall::Tmall(QObject* parent) : QObject(parent) {}
 
-// The hooks below grow as their modules land: company information adds the use counter and the
-// post-login offer, backup the automatic backup.
-void Tmall::AfterLogin() {}
+// Offers the company dialog once after the first login when the name is not filled in yet. The
+// tip of the day belongs to the periphery and is left out.
+void Tmall::AfterLogin() {
+    OfferCompanyAfterLogin(CurrentOperator().HasRight(10000), FMainWindow);
+}
 
-void Tmall::CountUse() {}
+void Tmall::CountUse() { ::CountUse(); }
+
+void Tmall::EditCompany() { ::EditCompany(FMainWindow); }
 
 void Tmall::ShowFeedback(bool) {}
 
 void Tmall::WriteExitOptions() { SaveExitOptions(); }
 
+// The automatic backup comes with the backup module.
 void Tmall::AutoBackup() {}

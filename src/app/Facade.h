@@ -20,6 +20,8 @@ public:
     virtual void ShowFeedback(bool force);
     virtual void WriteExitOptions();
     virtual void AutoBackup();
+    // Company information (right 10000).
+    virtual void EditCompany();
 
 private:
     QWidget* FMainWindow = nullptr;

@@ -4,6 +4,8 @@
 #include "app/main2.h"
 #include "data/CommandGuard.h"
 #include "data/Database.h"
+#include "org/DepartmentSet.h"
+#include "settings/Company.h"
 #include "settings/DBConfig.h"
 #include "settings/Options.h"
 #include <QApplication>
@@ -20,7 +22,11 @@ int RunProgram() {
     if (!ConnectAtStartup())
         return 0;
     splash->SetStatus(QStringLiteral("连接成功,正在创建对象..."));
-    if (!RunCommand([] { LoadOptions(); })) {
+    if (!RunCommand([] {
+            LoadOptions();
+            LoadCompany();
+            LoadDepartments();
+        })) {
         Db().SetConnected(false);
         return 1;
     }
@@ -32,7 +38,7 @@ int RunProgram() {
         return 0;
     }
     mainWindow.showMaximized();
-    facade.AfterLogin();
+    RunCommand([&facade] { facade.AfterLogin(); });
     const int result = QApplication::exec();
     Db().SetConnected(false);
     return result;

@@ -11,6 +11,7 @@
 #include "data/Errors.h"
 #include "data/HomeFolder.h"
 #include "data/Prompts.h"
+#include "org/DeptPick.h"
 #include "settings/CurrentOperator.h"
 #include "settings/OperatorList.h"
 #include "settings/UserRights.h"
@@ -223,7 +224,7 @@ QAction* Tmain2Frm::AddUnavailable(QMenu* menu, const QString& caption) {
 
 void Tmain2Frm::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    AddUnavailable(file, QStringLiteral("公司信息"));
+    AddCommand(file, QStringLiteral("公司信息"), [this] { FFacade.EditCompany(); });
     AddCommand(file, QStringLiteral("操作员及权限"), [this] {
         CurrentOperator().RequireRight(100001);
         TOperatorsFrm window(this);
@@ -232,10 +233,11 @@ void Tmain2Frm::BuildMenus() {
     AddCommand(file, QStringLiteral("操作员高级权限"), [this] {
         CurrentOperator().RequireRight(53);
         TUserRightsFrm window(this);
+        window.PickDepartments = [&window] { return ::PickDepartments(&window); };
         window.exec();
     });
     file->addSeparator();
-    AddUnavailable(file, QStringLiteral("部门设置"));
+    AddCommand(file, QStringLiteral("部门设置"), [this] { ShowDepartmentWindow(this); });
     AddUnavailable(file, QStringLiteral("选项设置"));
     file->addSeparator();
     AddUnavailable(file, QStringLiteral("初始化数据..."));
