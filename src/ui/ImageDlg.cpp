@@ -22,7 +22,8 @@ TImageDlgFrm::TImageDlgFrm(QWidget* parent) : TaFrm(parent) {
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoDefault(false);
         tools->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, click] { RunCommand([this, click] { (this->*click)(); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, click] { RunCommand([this, click] { (this->*click)(); }); });
         return button;
     };
     add(QStringLiteral("载入    "), "btnLoad", &TImageDlgFrm::LoadClick);
@@ -47,8 +48,9 @@ TImageDlgFrm::TImageDlgFrm(QWidget* parent) : TaFrm(parent) {
 }
 
 QString TImageDlgFrm::FileFilter() {
-    return QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|PNG Image File (*.png)|*.png|"
-                          "Bitmap Image File (*.bmp)|*.bmp|Icon File (*.ico)|*.ico");
+    return QStringLiteral(
+        "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|PNG Image File (*.png)|*.png|"
+        "Bitmap Image File (*.bmp)|*.bmp|Icon File (*.ico)|*.ico");
 }
 
 void TImageDlgFrm::SetPicture(const QImage& picture, const QString& ext) {
@@ -91,7 +93,9 @@ void TImageDlgFrm::SaveClick() {
     TzqPicture::WriteFile(FPicture, file);
 }
 
-void TImageDlgFrm::ClearClick() { SetPicture(QImage()); }
+void TImageDlgFrm::ClearClick() {
+    SetPicture(QImage());
+}
 
 void TImageDlgFrm::Zoom(int step) {
     if (FPicture.isNull())

@@ -11,7 +11,9 @@ void TzqComboBox::SetDropDownList(bool on) {
         setCompleter(nullptr);
 }
 
-QString TzqComboBox::SelectedText() const { return currentIndex() < 0 ? QString() : itemText(currentIndex()); }
+QString TzqComboBox::SelectedText() const {
+    return currentIndex() < 0 ? QString() : itemText(currentIndex());
+}
 
 void TzqComboBox::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

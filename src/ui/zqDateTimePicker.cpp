@@ -44,7 +44,8 @@ void TzqDateTimePicker::SetChecked(bool checked) {
 void TzqDateTimePicker::ShowValueState() {
     // An empty picker shows its date greyed, as a hint and not as a value.
     QPalette p = lineEdit()->palette();
-    p.setColor(QPalette::Text, HoldsValue() ? palette().color(QPalette::Text) : palette().color(QPalette::PlaceholderText));
+    p.setColor(QPalette::Text,
+               HoldsValue() ? palette().color(QPalette::Text) : palette().color(QPalette::PlaceholderText));
     lineEdit()->setPalette(p);
 }
 
@@ -54,9 +55,15 @@ void TzqDateTimePicker::SetQuietly(const QDateTime& value) {
     FSetting = false;
 }
 
-QVariant TzqDateTimePicker::AsDateTime() const { return HoldsValue() ? QVariant(dateTime()) : QVariant(); }
-QVariant TzqDateTimePicker::AsDate() const { return HoldsValue() ? QVariant(date()) : QVariant(); }
-QVariant TzqDateTimePicker::AsTime() const { return HoldsValue() ? QVariant(time()) : QVariant(); }
+QVariant TzqDateTimePicker::AsDateTime() const {
+    return HoldsValue() ? QVariant(dateTime()) : QVariant();
+}
+QVariant TzqDateTimePicker::AsDate() const {
+    return HoldsValue() ? QVariant(date()) : QVariant();
+}
+QVariant TzqDateTimePicker::AsTime() const {
+    return HoldsValue() ? QVariant(time()) : QVariant();
+}
 
 void TzqDateTimePicker::SetAsDateTime(const QVariant& value) {
     const QDateTime dt = VarToDateTime(value);

@@ -9,13 +9,17 @@
 
 namespace {
 
-QString Trimmed(const QString& text) { return text.trimmed(); }
+QString Trimmed(const QString& text) {
+    return text.trimmed();
+}
 
 [[noreturn]] void NotADate(const QString& text) {
     throw EAppError(QStringLiteral("\"%1\" 不是有效的日期.").arg(text));
 }
 
-QDate ParseDate(const QString& text) { return QDate::fromString(text, QStringLiteral("yyyy-M-d")); }
+QDate ParseDate(const QString& text) {
+    return QDate::fromString(text, QStringLiteral("yyyy-M-d"));
+}
 
 QDateTime ParseDateTime(const QString& text) {
     for (const char* format : {"yyyy-M-d H:m:s", "yyyy-M-d H:m"}) {
@@ -49,7 +53,9 @@ bool TzqEdit::AcceptsChar(TEditType type, const QString& text, QChar c) {
     return false;
 }
 
-QString TzqEdit::FloatText(double value) { return QString::number(value, 'g', 15); }
+QString TzqEdit::FloatText(double value) {
+    return QString::number(value, 'g', 15);
+}
 
 bool TzqEdit::AcceptsText(const QString& typed) const {
     // The rules look at the whole text, as it stands before the character arrives.
@@ -118,7 +124,9 @@ double TzqEdit::AsDouble() const {
     return value;
 }
 
-void TzqEdit::SetAsDouble(double value) { setText(value == 0 ? QString() : FloatText(value)); }
+void TzqEdit::SetAsDouble(double value) {
+    setText(value == 0 ? QString() : FloatText(value));
+}
 
 int TzqEdit::AsInteger() const {
     const QString t = Trimmed(text());
@@ -131,7 +139,9 @@ int TzqEdit::AsInteger() const {
     return value;
 }
 
-void TzqEdit::SetAsInteger(int value) { setText(value == 0 ? QString() : QString::number(value)); }
+void TzqEdit::SetAsInteger(int value) {
+    setText(value == 0 ? QString() : QString::number(value));
+}
 
 QVariant TzqEdit::AsDate() const {
     const QString t = Trimmed(text());
@@ -199,7 +209,8 @@ void TzqEdit::SetAsVariant(const QVariant& value) {
         setText(FloatText(VarToDouble(value)));
         return;
     case etInteger:
-        setText(QString::number(value.typeId() == QMetaType::Double ? qRound64(value.toDouble()) : VarToInt64(value)));
+        setText(QString::number(value.typeId() == QMetaType::Double ? qRound64(value.toDouble())
+                                                                    : VarToInt64(value)));
         return;
     case etFree:
         break;

@@ -13,7 +13,8 @@ public:
     explicit TzqImageBox(QWidget* parent = nullptr);
 
     // A hidden tile owned by the box; a picture that cannot be shown gets the application icon.
-    TzqPhoto* AddPhoto(const QImage& picture, const QString& caption, const QString& ext, const QVariant& tag);
+    TzqPhoto* AddPhoto(const QImage& picture, const QString& caption, const QString& ext,
+                       const QVariant& tag);
     // Left to right in creation order, top 10, the first at left 10 and each next one 20 pixels
     // after the previous frame; then every tile is shown.
     void LayoutPhotos();

@@ -106,11 +106,17 @@ void TzqPhoto::SetPicture(const QImage& picture) {
     FImage->show();
 }
 
-QRect TzqPhoto::PictureRect() const { return FPicture.isNull() ? QRect() : FImage->geometry(); }
+QRect TzqPhoto::PictureRect() const {
+    return FPicture.isNull() ? QRect() : FImage->geometry();
+}
 
-QString TzqPhoto::Caption() const { return FCaption->text(); }
+QString TzqPhoto::Caption() const {
+    return FCaption->text();
+}
 
-void TzqPhoto::SetCaption(const QString& caption) { FCaption->setText(caption); }
+void TzqPhoto::SetCaption(const QString& caption) {
+    FCaption->setText(caption);
+}
 
 void TzqPhoto::SetSelected(bool selected) {
     FSelected = selected;
@@ -141,4 +147,6 @@ void TzqPhoto::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void TzqPhoto::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void TzqPhoto::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}

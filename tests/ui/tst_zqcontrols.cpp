@@ -63,19 +63,31 @@ void TestZqControls::typingRules_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("second point") << int(etNumber) << "12.5" << "." << false;
-    QTest::newRow("point first") << int(etNumber) << "" << "." << false;
-    QTest::newRow("point after digits") << int(etNumber) << "12" << "." << true;
-    QTest::newRow("second leading zero") << int(etNumber) << "0" << "0" << false;
-    QTest::newRow("digit after zero") << int(etNumber) << "0" << "5" << true;
-    QTest::newRow("zero after point") << int(etNumber) << "0.0" << "0" << true;
-    QTest::newRow("minus in number") << int(etNumber) << "" << "-" << false;
-    QTest::newRow("letter in number") << int(etNumber) << "1" << "a" << false;
+    QTest::newRow("second point") << int(etNumber) << "12.5"
+                                  << "." << false;
+    QTest::newRow("point first") << int(etNumber) << ""
+                                 << "." << false;
+    QTest::newRow("point after digits") << int(etNumber) << "12"
+                                        << "." << true;
+    QTest::newRow("second leading zero") << int(etNumber) << "0"
+                                         << "0" << false;
+    QTest::newRow("digit after zero") << int(etNumber) << "0"
+                                      << "5" << true;
+    QTest::newRow("zero after point") << int(etNumber) << "0.0"
+                                      << "0" << true;
+    QTest::newRow("minus in number") << int(etNumber) << ""
+                                     << "-" << false;
+    QTest::newRow("letter in number") << int(etNumber) << "1"
+                                      << "a" << false;
     QTest::newRow("full-width digit") << int(etNumber) << "1" << QString(QChar(0xFF11)) << false;
-    QTest::newRow("point in integer") << int(etInteger) << "12" << "." << false;
-    QTest::newRow("digit in integer") << int(etInteger) << "12" << "3" << true;
-    QTest::newRow("minus in integer") << int(etInteger) << "" << "-" << false;
-    QTest::newRow("anything free") << int(etFree) << "ab" << "-" << true;
+    QTest::newRow("point in integer") << int(etInteger) << "12"
+                                      << "." << false;
+    QTest::newRow("digit in integer") << int(etInteger) << "12"
+                                      << "3" << true;
+    QTest::newRow("minus in integer") << int(etInteger) << ""
+                                      << "-" << false;
+    QTest::newRow("anything free") << int(etFree) << "ab"
+                                   << "-" << true;
 }
 
 void TestZqControls::typingRules() {
@@ -103,25 +115,42 @@ void TestZqControls::reading_data() {
     QTest::addColumn<QVariant>("expected");
     QTest::addColumn<QString>("error");
     const QVariant null;
-    QTest::newRow("empty number variant") << int(etNumber) << "AsVariant" << "" << null << "";
-    QTest::newRow("number variant") << int(etNumber) << "AsVariant" << "12.5" << QVariant(12.5) << "";
-    QTest::newRow("bad number") << int(etNumber) << "AsVariant" << "1.2.3" << null << "\"1.2.3\" 不是有效的数字.";
-    QTest::newRow("empty integer variant") << int(etInteger) << "AsVariant" << "" << null << "";
-    QTest::newRow("integer variant") << int(etInteger) << "AsVariant" << "42" << QVariant(42) << "";
-    QTest::newRow("bad integer") << int(etInteger) << "AsVariant" << "4.2" << null << "\"4.2\" 不是有效的整数.";
-    QTest::newRow("free text") << int(etFree) << "AsVariant" << "abc" << QVariant(QStringLiteral("abc")) << "";
-    QTest::newRow("empty free text") << int(etFree) << "AsVariant" << "" << null << "";
-    QTest::newRow("empty AsInteger") << int(etInteger) << "AsInteger" << "" << QVariant(0) << "";
-    QTest::newRow("empty AsDouble") << int(etNumber) << "AsDouble" << "" << QVariant(0.0) << "";
-    QTest::newRow("date") << int(etFree) << "AsDate" << "2013-01-05" << QVariant(QDate(2013, 1, 5)) << "";
-    QTest::newRow("short date") << int(etFree) << "AsDate" << "2013-1-5" << QVariant(QDate(2013, 1, 5)) << "";
-    QTest::newRow("empty date") << int(etFree) << "AsDate" << "" << null << "";
-    QTest::newRow("bad date") << int(etFree) << "AsDate" << "2013-02-30" << null << "\"2013-02-30\" 不是有效的日期.";
-    QTest::newRow("date with junk") << int(etFree) << "AsDate" << "2013-01-05x" << null << "\"2013-01-05x\" 不是有效的日期.";
-    QTest::newRow("date-time") << int(etFree) << "AsDateTime" << "2013-01-05 08:30:15"
+    QTest::newRow("empty number variant") << int(etNumber) << "AsVariant"
+                                          << "" << null << "";
+    QTest::newRow("number variant") << int(etNumber) << "AsVariant"
+                                    << "12.5" << QVariant(12.5) << "";
+    QTest::newRow("bad number") << int(etNumber) << "AsVariant"
+                                << "1.2.3" << null << "\"1.2.3\" 不是有效的数字.";
+    QTest::newRow("empty integer variant") << int(etInteger) << "AsVariant"
+                                           << "" << null << "";
+    QTest::newRow("integer variant") << int(etInteger) << "AsVariant"
+                                     << "42" << QVariant(42) << "";
+    QTest::newRow("bad integer") << int(etInteger) << "AsVariant"
+                                 << "4.2" << null << "\"4.2\" 不是有效的整数.";
+    QTest::newRow("free text") << int(etFree) << "AsVariant"
+                               << "abc" << QVariant(QStringLiteral("abc")) << "";
+    QTest::newRow("empty free text") << int(etFree) << "AsVariant"
+                                     << "" << null << "";
+    QTest::newRow("empty AsInteger") << int(etInteger) << "AsInteger"
+                                     << "" << QVariant(0) << "";
+    QTest::newRow("empty AsDouble") << int(etNumber) << "AsDouble"
+                                    << "" << QVariant(0.0) << "";
+    QTest::newRow("date") << int(etFree) << "AsDate"
+                          << "2013-01-05" << QVariant(QDate(2013, 1, 5)) << "";
+    QTest::newRow("short date") << int(etFree) << "AsDate"
+                                << "2013-1-5" << QVariant(QDate(2013, 1, 5)) << "";
+    QTest::newRow("empty date") << int(etFree) << "AsDate"
+                                << "" << null << "";
+    QTest::newRow("bad date") << int(etFree) << "AsDate"
+                              << "2013-02-30" << null << "\"2013-02-30\" 不是有效的日期.";
+    QTest::newRow("date with junk") << int(etFree) << "AsDate"
+                                    << "2013-01-05x" << null << "\"2013-01-05x\" 不是有效的日期.";
+    QTest::newRow("date-time") << int(etFree) << "AsDateTime"
+                               << "2013-01-05 08:30:15"
                                << QVariant(QDateTime(QDate(2013, 1, 5), QTime(8, 30, 15))) << "";
-    QTest::newRow("date-time without time") << int(etFree) << "AsDateTime" << "2013-01-05"
-                                            << QVariant(QDateTime(QDate(2013, 1, 5), QTime(0, 0))) << "";
+    QTest::newRow("date-time without time")
+        << int(etFree) << "AsDateTime"
+        << "2013-01-05" << QVariant(QDateTime(QDate(2013, 1, 5), QTime(0, 0))) << "";
 }
 
 void TestZqControls::reading() {
@@ -169,7 +198,8 @@ void TestZqControls::writing_data() {
     QTest::newRow("variant text") << int(etFree) << "AsVariant" << QVariant(QStringLiteral("张三")) << "张三";
     QTest::newRow("date") << int(etFree) << "AsDate" << QVariant(QDate(2013, 1, 5)) << "2013-01-05";
     QTest::newRow("null date empties") << int(etFree) << "AsDate" << QVariant() << "";
-    QTest::newRow("date-time") << int(etFree) << "AsDateTime" << QVariant(QDateTime(QDate(2013, 1, 5), QTime(8, 30)))
+    QTest::newRow("date-time") << int(etFree) << "AsDateTime"
+                               << QVariant(QDateTime(QDate(2013, 1, 5), QTime(8, 30)))
                                << "2013-01-05 08:30:00";
 }
 
@@ -416,12 +446,18 @@ void TestZqControls::imageDialogPictures_data() {
     QTest::addColumn<QByteArray>("format"); // empty: the file holds no picture
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QString>("message");
-    QTest::newRow("jpeg") << "a.JPG" << QByteArray("JPEG") << ".jpg" << "";
-    QTest::newRow("png") << "b.png" << QByteArray("PNG") << ".png" << "";
-    QTest::newRow("bmp") << "c.bmp" << QByteArray("BMP") << ".bmp" << "";
-    QTest::newRow("ico") << "d.ico" << QByteArray("ICO") << ".ico" << "";
-    QTest::newRow("metafile") << "e.emf" << QByteArray("PNG") << "" << "\r\n未知的图片格式!\t";
-    QTest::newRow("damaged") << "f.jpg" << QByteArray() << "" << "\r\n未知的图片格式!\t";
+    QTest::newRow("jpeg") << "a.JPG" << QByteArray("JPEG") << ".jpg"
+                          << "";
+    QTest::newRow("png") << "b.png" << QByteArray("PNG") << ".png"
+                         << "";
+    QTest::newRow("bmp") << "c.bmp" << QByteArray("BMP") << ".bmp"
+                         << "";
+    QTest::newRow("ico") << "d.ico" << QByteArray("ICO") << ".ico"
+                         << "";
+    QTest::newRow("metafile") << "e.emf" << QByteArray("PNG") << ""
+                              << "\r\n未知的图片格式!\t";
+    QTest::newRow("damaged") << "f.jpg" << QByteArray() << ""
+                             << "\r\n未知的图片格式!\t";
 }
 
 void TestZqControls::imageDialogPictures() {
