@@ -1,4 +1,5 @@
 #include "app/Facade.h"
+#include "payroll/gzAccountList.h"
 #include "settings/Company.h"
 #include "settings/CompanyInfo.h"
 #include "settings/CurrentOperator.h"
@@ -15,6 +16,8 @@ void Tmall::AfterLogin() {
 void Tmall::CountUse() { ::CountUse(); }
 
 void Tmall::EditCompany() { ::EditCompany(FMainWindow); }
+
+void Tmall::AccountSets() { ShowAccountSets(FMainWindow); }
 
 void Tmall::ShowFeedback(bool) {}
 

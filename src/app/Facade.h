@@ -22,6 +22,8 @@ public:
     virtual void AutoBackup();
     // Company information (right 10000).
     virtual void EditCompany();
+    // The account-set window (right 44).
+    virtual void AccountSets();
 
 private:
     QWidget* FMainWindow = nullptr;

@@ -166,8 +166,9 @@ void Tmain2Frm::BuildBody() {
     }
     connect(FExitButton, &TzqImgBtn::Clicked, this, &QWidget::close);
     connect(FTabButton, &TzqImgBtn::Clicked, this, [this] { ShowStartPanel(); });
-    // The start-panel buttons open their modules once those are built; until then they only show
-    // their hints.
+    // The other start-panel buttons open their modules once those are built; until then they only
+    // show their hints.
+    connect(FButtons[0], &TzqImgBtn::Clicked, this, [this] { RunCommand([this] { FFacade.AccountSets(); }); });
 }
 
 void Tmain2Frm::LoadPictures() {
@@ -250,7 +251,8 @@ void Tmain2Frm::BuildMenus() {
     AddCommand(file, QStringLiteral("退出系统"), [this] { close(); });
 
     QMenu* wage = menuBar()->addMenu(QStringLiteral("工资(&G)"));
-    for (const char* caption : {"工资账套", "员工设置", "工资权限设置", "-", "计件工资", "工资表", "-", "工资记录明细表",
+    AddCommand(wage, QStringLiteral("工资账套"), [this] { FFacade.AccountSets(); });
+    for (const char* caption : {"员工设置", "工资权限设置", "-", "计件工资", "工资表", "-", "工资记录明细表",
                                 "工资项目统计表", "月份工资统计表", "-", "福利发放"}) {
         if (QLatin1String(caption) == QLatin1String("-"))
             wage->addSeparator();

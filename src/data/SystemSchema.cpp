@@ -107,6 +107,80 @@ void SeedVersion1(TDatabase& db) {
                     MakeParam(QStringLiteral("Vbool"), true)});
 }
 
+// Account sets, their items and memberships, and the wage months the account wage tables (created
+// at run time, one per set) refer to. The employee table comes later, so EmpId carries no reference.
+QList<TTableDef> PayrollTables() {
+    QList<TTableDef> tables;
+    tables << TTableDef(QStringLiteral("gz_account"))
+                  .Int(QStringLiteral("Id"), true)
+                  .Text(QStringLiteral("AcountName"), 50)
+                  .Memo(QStringLiteral("AcountNotes"))
+                  .Text(QStringLiteral("Acountable"), 50)
+                  .Bool(QStringLiteral("Active"))
+                  .Text(QStringLiteral("Architect"), 50)
+                  .DateTime(QStringLiteral("Architime"))
+                  .Key({QStringLiteral("Id")});
+    tables << TTableDef(QStringLiteral("gz_accountfields"))
+                  .Int(QStringLiteral("Id"), true)
+                  .Int(QStringLiteral("AcountId"), true)
+                  .Int(QStringLiteral("FieldType"))
+                  .Text(QStringLiteral("FieldLabel"), 50)
+                  .Int(QStringLiteral("FieldIndex"))
+                  .Memo(QStringLiteral("FieldFormula"))
+                  .Memo(QStringLiteral("FieldNote"))
+                  .Bool(QStringLiteral("IsTotal"))
+                  .Int(QStringLiteral("Xiaoshu"))
+                  .Key({QStringLiteral("Id")})
+                  .Index({QStringLiteral("AcountId"), QStringLiteral("FieldIndex")})
+                  .References({QStringLiteral("AcountId")}, QStringLiteral("gz_account"),
+                              {QStringLiteral("Id")});
+    tables << TTableDef(QStringLiteral("gz_accountemp"))
+                  .Int(QStringLiteral("EmpId"), true)
+                  .Int(QStringLiteral("AccountId"))
+                  .Key({QStringLiteral("EmpId")})
+                  .Index({QStringLiteral("AccountId")})
+                  .References({QStringLiteral("AccountId")}, QStringLiteral("gz_account"),
+                              {QStringLiteral("Id")});
+    tables << TTableDef(QStringLiteral("gz_month"))
+                  .Int(QStringLiteral("Id"), true)
+                  .Int(QStringLiteral("YearX"))
+                  .Int(QStringLiteral("MonthX"))
+                  .Text(QStringLiteral("Title"), 30)
+                  .Int(QStringLiteral("DeptId"))
+                  .Text(QStringLiteral("Billman"), 30)
+                  .DateTime(QStringLiteral("BillTime"))
+                  .Text(QStringLiteral("Checkman"), 30)
+                  .DateTime(QStringLiteral("CheckTime"))
+                  .Bool(QStringLiteral("Locked"))
+                  .Key({QStringLiteral("Id")})
+                  .Index({QStringLiteral("YearX"), QStringLiteral("MonthX")})
+                  .References({QStringLiteral("DeptId")}, QStringLiteral("department"),
+                              {QStringLiteral("Id")});
+    // The employment data is frozen for the month, so it keeps the department's Id even after the
+    // department is gone: EmpDeptId carries no reference.
+    tables << TTableDef(QStringLiteral("gz_monthemp"))
+                  .Int(QStringLiteral("Id"), true)
+                  .Int(QStringLiteral("MonthId"), true)
+                  .Int(QStringLiteral("EmpId"))
+                  .Int(QStringLiteral("EmpDeptId"))
+                  .Text(QStringLiteral("EmpDuty"), 50)
+                  .Text(QStringLiteral("EmployType"), 50)
+                  .DateTime(QStringLiteral("Joindate"))
+                  .Text(QStringLiteral("Gangchi"), 50)
+                  .Float(QStringLiteral("GangchiBZ"))
+                  .Text(QStringLiteral("Jineng"), 50)
+                  .Float(QStringLiteral("JinengBZ"))
+                  .Float(QStringLiteral("Jijian"))
+                  .Float(QStringLiteral("MonthTotal"))
+                  .Float(QStringLiteral("MonthPayment"))
+                  .Key({QStringLiteral("Id")})
+                  .Index({QStringLiteral("MonthId")})
+                  .Index({QStringLiteral("EmpId")})
+                  .References({QStringLiteral("MonthId")}, QStringLiteral("gz_month"),
+                              {QStringLiteral("Id")});
+    return tables;
+}
+
 QList<TSchemaStep> BuildSteps() {
     QList<TSchemaStep> steps;
     TSchemaStep first;
@@ -115,6 +189,10 @@ QList<TSchemaStep> BuildSteps() {
     first.NewTables << DepartmentTable();
     first.Seed = SeedVersion1;
     steps << first;
+    TSchemaStep payroll;
+    payroll.Version = 2;
+    payroll.NewTables = PayrollTables();
+    steps << payroll;
     return steps;
 }
 

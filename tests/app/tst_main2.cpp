@@ -58,6 +58,7 @@ private Q_SLOTS:
     void hintsAndGreeting();
     void exitRunsItsStepsInOrder();
     void reloginChangesOperatorAndRights();
+    void accountSetsOpenFromMenuAndStartPanel();
     void windowMenuFollowsTheModuleWindows();
     void helpTopics();
     void missingPicturesAreReportedByCode();
@@ -229,6 +230,20 @@ void TestMain2::reloginChangesOperatorAndRights() {
     FWindow->FindAction(QStringLiteral("操作员及权限"))->trigger();
     QCOMPARE(FFixture->Prompts().Texts(),
              QStringList{"\r\n对不起,您没有该功能的操作权限,请与管理员联系(100001).\t"});
+}
+
+void TestMain2::accountSetsOpenFromMenuAndStartPanel() {
+    FWindow->FindAction(QStringLiteral("工资账套"))->trigger();
+    QCOMPARE(FWindow->ModuleWindows().size(), 1);
+    emit FWindow->findChild<TzqImgBtn*>(QStringLiteral("imgBtnAccount1"))->Clicked();
+    QCOMPARE(FWindow->ModuleWindows().size(), 2); // every command opens a window of its own
+    FWindow->CloseAllChildren();
+
+    CurrentOperator().LoginId = QStringLiteral("出纳");
+    CurrentOperator().Rights = QStringLiteral(",45,");
+    FWindow->FindAction(QStringLiteral("工资账套"))->trigger();
+    QCOMPARE(FFixture->Prompts().Texts(),
+             QStringList{"\r\n对不起,您没有该功能的操作权限,请与管理员联系(44).\t"});
 }
 
 void TestMain2::windowMenuFollowsTheModuleWindows() {

@@ -1,0 +1,49 @@
+#pragma once
+#include "app/aDlg.h"
+#include "payroll/gzAccountfield.h"
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QSpinBox;
+class TzqComboBox;
+class TzqEdit;
+class TzqMemo;
+
+// "项目": one wage item. The type is chosen once, when the item is made (its column keeps it); the
+// help button shows or hides the explanations below the buttons.
+class TgzAccountFieldEditFrm : public TADlgFrm {
+    Q_OBJECT
+public:
+    static constexpr int CollapsedHeight = 380;
+    static constexpr int ExpandedHeight = 530;
+
+    explicit TgzAccountFieldEditFrm(QWidget* parent = nullptr);
+
+    void SetRecord(const RgzAccountfield& record);
+    const RgzAccountfield& Record() const { return FRecord; }
+    std::function<bool(RgzAccountfield&)> SaveOperation;
+    // Above the collapsed height it collapses, otherwise it expands.
+    void ToggleHelp();
+    bool HelpShown() const;
+
+    TzqEdit* LabelEdit() const { return FLabel; }
+    TzqComboBox* TypeCombo() const { return FType; }
+    QSpinBox* DecimalsSpin() const { return FDecimals; }
+    TzqMemo* FormulaMemo() const { return FFormula; }
+    TzqMemo* NoteMemo() const { return FNote; }
+    QCheckBox* TotalCheck() const { return FTotal; }
+
+protected:
+    bool Validate() override;
+
+private:
+    RgzAccountfield FRecord;
+    TzqEdit* FLabel;
+    TzqComboBox* FType;
+    QSpinBox* FDecimals;
+    TzqMemo* FFormula;
+    TzqMemo* FNote;
+    QCheckBox* FTotal;
+    QFrame* FHelpArea;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include "data/SetOf.h"
+#include "payroll/gzAccount.h"
+
+// The account sets. A set is born with its wage table (one row per employee and month, one column
+// per wage item) in one transaction and dies with it, its items and its memberships in another.
+class TgzAccountSet : public TSetOf<RgzAccount> {
+    Q_OBJECT
+public:
+    explicit TgzAccountSet(QObject* parent = nullptr);
+
+    int Open();
+    RgzAccount GetRecord() const override;
+    void SetRecord(const RgzAccount& record) override;
+
+    // Removes the set, its wage table, its items and the memberships in one transaction; refused
+    // (EAppError) while the wage table holds rows, checked again inside the transaction. Returns
+    // true or throws.
+    bool DeleteAccount(const RgzAccount& record);
+    // True when the set's wage table has no rows.
+    static bool HasNoWageData(const RgzAccount& record);
+    static void CreateWageTable(const QString& table);
+
+    // "gz_accoutable" and the set's Id: the one shape a wage table name may have.
+    static QString WageTableName(int accountId);
+    static bool IsWageTableName(const QString& name);
+    // Throws EAppError unless the name is a wage table name, so a name read from the database never
+    // carries anything else into a statement.
+    static const QString& RequireWageTableName(const QString& name);
+    // The refusal shown when a set with wage rows is to be deleted.
+    static QString DeleteRefusal(const QString& accountName);
+
+    TField* IdFld;
+    TField* AcountNameFld;
+    TField* AcountNotesFld;
+    TField* AcountableFld;
+    TField* ActiveFld;
+    TField* ArchitectFld;
+    TField* ArchitimeFld;
+
+protected:
+    void BeforeInsert(int newId) override;
+    // The table name is fixed at creation: an update never writes it, and changes nothing when the
+    // row's name is not the stored one.
+    QString UpdateSql() const override;
+};

@@ -1,0 +1,314 @@
+#include "payroll/gzAccountfieldsSet.h"
+#include "data/Database.h"
+#include "data/DbValue.h"
+#include "data/Errors.h"
+#include "data/Prompts.h"
+#include "payroll/gzAccountSet.h"
+#include "payroll/gzFormulaCheck.h"
+
+namespace {
+
+const QString kFieldsTable = QStringLiteral("gz_accountfields");
+
+QString Quoted(const QString& text) {
+    return QStringLiteral("\"%1\"").arg(text);
+}
+
+// The item's own values, the ones an update may change (the set and the type are fixed at creation:
+// the column already exists with that type).
+TDBParameters ValueParams(const TgzAccountfieldsSet& set) {
+    return {MakeParam(QStringLiteral("FieldLabel"), set.FieldLabelFld->AsString()),
+            MakeParam(QStringLiteral("FieldIndex"), set.FieldIndexFld->AsInteger()),
+            MakeParam(QStringLiteral("FieldFormula"), set.FieldFormulaFld->AsString()),
+            MakeParam(QStringLiteral("FieldNote"), set.FieldNoteFld->AsString()),
+            MakeParam(QStringLiteral("IsTotal"), set.IsTotalFld->AsBoolean()),
+            MakeParam(QStringLiteral("Xiaoshu"), set.XiaoshuFld->AsInteger())};
+}
+
+} // namespace
+
+TgzAccountfieldsSet::TgzAccountfieldsSet(QObject* parent) : TQuerySet(parent) {
+    IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QString(), false);
+    AcountIdFld = AddField(TFieldType::Integer, QStringLiteral("AcountId"), QString(), false);
+    TableNameFld = AddField(TFieldType::Text, QStringLiteral("TableName"), QStringLiteral("表名"), false, 50);
+    FieldTypeFld =
+        AddField(TFieldType::Integer, QStringLiteral("FieldType"), QStringLiteral("字段类型"), false);
+    FieldLabelFld =
+        AddField(TFieldType::Text, QStringLiteral("FieldLabel"), QStringLiteral("项目名称"), true, 50);
+    FieldIndexFld =
+        AddField(TFieldType::Integer, QStringLiteral("FieldIndex"), QStringLiteral("计算顺序"), true);
+    FieldFormulaFld =
+        AddField(TFieldType::Memo, QStringLiteral("FieldFormula"), QStringLiteral("计算公式"), true);
+    FieldNoteFld = AddField(TFieldType::Memo, QStringLiteral("FieldNote"), QStringLiteral("备注"), true);
+    // The flag is shown as "是" or nothing: the stored Boolean stays hidden behind a computed text.
+    IsTotalFld = AddField(TFieldType::Boolean, QStringLiteral("IsTotal"), QStringLiteral("合计项目"), false);
+    IsTotalTextFld =
+        AddField(TFieldType::Text, QStringLiteral("IsTotalText"), QStringLiteral("合计项目"), true, 4);
+    IsTotalTextFld->SetCalculated(true);
+    XiaoshuFld = AddField(TFieldType::Integer, QStringLiteral("Xiaoshu"), QStringLiteral("小数位"), true);
+    DeclareTable(kFieldsTable, IdFld, {});
+    DataSet().SetOnCalcFields([this](TDataSet&) {
+        IsTotalTextFld->SetValue(IsTotalFld->AsBoolean() ? QVariant(QStringLiteral("是")) : QVariant());
+    });
+}
+
+int TgzAccountfieldsSet::OpenItems(int accountId) {
+    return Open(QStringLiteral("select f.*, a.Acountable as TableName from gz_accountfields f, gz_account a "
+                               "where f.AcountId=a.Id and f.AcountId=:AcountId order by f.FieldIndex, f.Id"),
+                {MakeParam(QStringLiteral("AcountId"), accountId)});
+}
+
+RgzAccountfield TgzAccountfieldsSet::GetRecord() const {
+    RgzAccountfield r;
+    r.Id = IdFld->AsInteger();
+    r.AcountId = AcountIdFld->AsInteger();
+    r.TableName = TableNameFld->AsString();
+    r.FieldName = QStringLiteral("f%1").arg(r.Id);
+    r.FieldType = FieldTypeFld->AsInteger();
+    r.FieldLabel = FieldLabelFld->AsString();
+    r.FieldIndex = FieldIndexFld->AsInteger();
+    r.FieldFormula = FieldFormulaFld->AsString();
+    r.FieldNote = FieldNoteFld->AsString();
+    r.IsTotal = IsTotalFld->AsBoolean();
+    r.Xiaoshu = XiaoshuFld->AsInteger();
+    return r;
+}
+
+void TgzAccountfieldsSet::SetRecord(const RgzAccountfield& r) {
+    IdFld->SetValue(r.Id);
+    AcountIdFld->SetValue(r.AcountId);
+    TableNameFld->SetValue(r.TableName);
+    FieldTypeFld->SetValue(r.FieldType);
+    FieldLabelFld->SetValue(r.FieldLabel);
+    FieldIndexFld->SetValue(r.FieldIndex);
+    FieldFormulaFld->SetValue(r.FieldFormula);
+    FieldNoteFld->SetValue(r.FieldNote);
+    IsTotalFld->SetValue(r.IsTotal);
+    XiaoshuFld->SetValue(r.Xiaoshu);
+}
+
+QString TgzAccountfieldsSet::ColumnType(int fieldType) {
+    const bool server = Db().IsServer();
+    if (fieldType == 0)
+        return server ? QStringLiteral("double precision") : QStringLiteral("float");
+    if (fieldType == 1)
+        return server ? QStringLiteral("varchar(50)") : QStringLiteral("nvarchar(50)");
+    throw EAppError(QStringLiteral("项目类型只能是数字型或字符型."));
+}
+
+void TgzAccountfieldsSet::AddColumn(const QString& table, const QString& column, int fieldType) {
+    QString sql = QStringLiteral("ALTER TABLE %s_tablename ADD %s_fieldname %s_fieldtype null");
+    sql.replace(sql.indexOf(QStringLiteral("%s_tablename")), 12, TgzAccountSet::RequireWageTableName(table));
+    sql.replace(sql.indexOf(QStringLiteral("%s_fieldname")), 12, column);
+    sql.replace(sql.indexOf(QStringLiteral("%s_fieldtype")), 12, ColumnType(fieldType));
+    Db().Execute(sql);
+}
+
+void TgzAccountfieldsSet::ClearTotalFlags() {
+    Db().ExecSQL(QStringLiteral("update gz_accountfields set IsTotal=:IsTotal where AcountId=:AccountId"),
+                 {MakeParam(QStringLiteral("IsTotal"), false),
+                  MakeParam(QStringLiteral("AccountId"), AcountIdFld->AsInteger())});
+}
+
+bool TgzAccountfieldsSet::Save() {
+    ApplyEdits();
+    const QString refusal = TgzFormulaCheck::Refusal(FieldFormulaFld->AsString());
+    if (!refusal.isEmpty())
+        throw EAppError(refusal);
+    if (FieldLabelFld->AsString().trimmed().isEmpty())
+        throw EAppError(QStringLiteral("项目名称必须填写"));
+    if (FieldLabelFld->AsString().size() > FieldLabelFld->Size())
+        throw EAppError(QStringLiteral("项目名称最多只能有 %1 个字符.").arg(FieldLabelFld->Size()));
+    if (XiaoshuFld->AsInteger() < 0 || XiaoshuFld->AsInteger() > 12)
+        throw EAppError(QStringLiteral("小数位只能是 0 到 12."));
+
+    int id = IdFld->AsInteger();
+    int affected = 0;
+    Db().BeginTrans();
+    try {
+        QString sql;
+        TDBParameters params = ValueParams(*this);
+        if (id > 0) {
+            sql =
+                QStringLiteral("update gz_accountfields set FieldLabel=:FieldLabel, FieldIndex=:FieldIndex, "
+                               "FieldFormula=:FieldFormula, FieldNote=:FieldNote, IsTotal=:IsTotal, "
+                               "Xiaoshu=:Xiaoshu  where Id=:Id");
+        } else {
+            id = Db().NewKey(kFieldsTable);
+            const TDBParameters account{MakeParam(QStringLiteral("AcountId"), AcountIdFld->AsInteger())};
+            // The column goes into the table the set owns as stored, whatever name the row carries.
+            const TSqlRows owner =
+                Db().Select(QStringLiteral("select Acountable from gz_account where Id=:AcountId"), account);
+            if (owner.Count() != 1)
+                throw EAppError(QStringLiteral("项目所属的账套已经不存在(可能已被其他工作站删除)."));
+            const QString table = VarToText(owner.Scalar());
+            const int index =
+                VarToInt(Db().SelectValue(
+                    QStringLiteral("select max(FieldIndex) from gz_accountfields where AcountId=:AcountId"),
+                    account)) +
+                1;
+            TableNameFld->SetValue(table);
+            FieldIndexFld->SetValue(index);
+            AddColumn(table, QStringLiteral("f%1").arg(id), FieldTypeFld->AsInteger());
+            params = ValueParams(*this);
+            params << account.first() << MakeParam(QStringLiteral("FieldType"), FieldTypeFld->AsInteger());
+            sql = QStringLiteral("insert into gz_accountfields(AcountId, FieldType, FieldLabel, FieldIndex, "
+                                 "FieldFormula, FieldNote, IsTotal, Xiaoshu, Id)values(:AcountId,:FieldType,"
+                                 ":FieldLabel,:FieldIndex,:FieldFormula,:FieldNote,:IsTotal,:Xiaoshu,:Id)");
+        }
+        params << MakeParam(QStringLiteral("Id"), id);
+        if (IsTotalFld->AsBoolean())
+            ClearTotalFlags();
+        affected = Db().ExecSQL(sql, params);
+        // An item that is gone must not leave the other items without their total flag.
+        if (affected == 1)
+            Db().CommitTrans();
+        else
+            Db().RollbackTrans();
+    } catch (...) {
+        Db().RollbackTrans();
+        throw;
+    }
+    if (affected == 1)
+        StoreKey(id);
+    return affected == 1;
+}
+
+QString TgzAccountfieldsSet::TryFormula(const RgzAccountfield& record) {
+    const TSqlRows items = Db().Select(QStringLiteral("select Id, FieldLabel from gz_accountfields where "
+                                                      "AcountId=:AcountId order by FieldIndex, Id"),
+                                       {MakeParam(QStringLiteral("AcountId"), record.AcountId)});
+    QStringList earlier;
+    QStringList later;
+    // A new item comes after every existing one.
+    bool reached = false;
+    for (qsizetype i = 0; i < items.Count(); ++i) {
+        const int id = VarToInt(items.Value(i, 0));
+        const QString label = id == record.Id ? record.FieldLabel : VarToText(items.Value(i, 1));
+        if (id == record.Id)
+            reached = true;
+        (reached ? later : earlier) << label;
+    }
+    if (record.Id <= 0)
+        later << record.FieldLabel;
+    const QString sample = TgzFormulaCheck::SampleExpression(record.FieldFormula, earlier);
+    const QString error = TgzFormulaCheck::TryOnEngine(sample);
+    if (error.isEmpty())
+        return {};
+    QString text = QStringLiteral("\r\n计算公式在数据库上试算没有通过,数据库的提示如下:\r\n%1").arg(error);
+    const QStringList unreplaced = TgzFormulaCheck::UnreplacedNames(sample, later);
+    if (!unreplaced.isEmpty()) {
+        QStringList names;
+        for (const QString& name : unreplaced)
+            names << Quoted(name);
+        text +=
+            QStringLiteral("\r\n\r\n公式引用了本项目或排在本项目之后的项目 %1, 计算时它们不会被替换成数值; "
+                           "请只引用排在前面的项目,或调整计算顺序.")
+                .arg(names.join(QStringLiteral("、")));
+    }
+    return text + QStringLiteral("\r\n\r\n仍然要保存吗?");
+}
+
+bool TgzAccountfieldsSet::SaveRecord(RgzAccountfield& record) {
+    const QString refusal = TgzFormulaCheck::Refusal(record.FieldFormula);
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return false;
+    }
+    if (!record.FieldFormula.trimmed().isEmpty()) {
+        const QString problem = TryFormula(record);
+        if (!problem.isEmpty() && !AskYesNo(problem, false))
+            return false;
+    }
+    TDataSet& ds = DataSet();
+    if (!ds.Active())
+        ds.CreateDataSet();
+    if (record.Id > 0) {
+        if (!ds.Locate(IdFld->FieldName(), record.Id)) {
+            ShowInfo(QStringLiteral("没有定位到%1").arg(record.Id));
+            return false;
+        }
+        ds.Edit();
+    } else {
+        ds.Append();
+    }
+    bool ok = false;
+    try {
+        SetRecord(record);
+        ok = Save();
+    } catch (...) {
+        CancelIfEditing();
+        throw;
+    }
+    if (!ok) {
+        CancelIfEditing();
+        return false;
+    }
+    PostIfEditing();
+    record = GetRecord();
+    if (record.IsTotal)
+        MirrorTotal(record);
+    return true;
+}
+
+// The other items of the set lost the flag in the database; the list shows it the same way.
+void TgzAccountfieldsSet::MirrorTotal(const RgzAccountfield& total) {
+    TDataSet& ds = DataSet();
+    const auto bookmark = ds.Bookmark();
+    ds.DisableControls();
+    try {
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (IdFld->AsInteger() != total.Id && AcountIdFld->AsInteger() == total.AcountId &&
+                IsTotalFld->AsBoolean()) {
+                ds.Edit();
+                IsTotalFld->SetValue(false);
+                ds.Post();
+            }
+    } catch (...) {
+        CancelIfEditing();
+        ds.GotoBookmark(bookmark);
+        ds.EnableControls();
+        throw;
+    }
+    ds.GotoBookmark(bookmark);
+    ds.EnableControls();
+}
+
+bool TgzAccountfieldsSet::MoveUp(const RgzAccountfield& item) {
+    return Move(item, -1);
+}
+bool TgzAccountfieldsSet::MoveDown(const RgzAccountfield& item) {
+    return Move(item, 1);
+}
+
+// The neighbour takes the item's place and the item the neighbour's, both or neither: a failure
+// between the two updates would leave two items on one place.
+bool TgzAccountfieldsSet::Move(const RgzAccountfield& item, int step) {
+    bool moved = false;
+    Db().BeginTrans();
+    try {
+        const TSqlRows rows =
+            Db().Select(QStringLiteral("select FieldIndex, AcountId from gz_accountfields where Id=:Id"),
+                        {MakeParam(QStringLiteral("Id"), item.Id)});
+        if (rows.Count() == 1) {
+            const int index = VarToInt(rows.Value(0, 0));
+            Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where "
+                                        "FieldIndex=:Neighbour and AcountId=:AcountId"),
+                         {MakeParam(QStringLiteral("FieldIndex"), index),
+                          MakeParam(QStringLiteral("Neighbour"), index + step),
+                          MakeParam(QStringLiteral("AcountId"), rows.Value(0, 1))});
+            moved = Db().ExecSQL(
+                        QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where Id=:Id"),
+                        {MakeParam(QStringLiteral("FieldIndex"), index + step),
+                         MakeParam(QStringLiteral("Id"), item.Id)}) == 1;
+        }
+        if (moved)
+            Db().CommitTrans();
+        else
+            Db().RollbackTrans();
+    } catch (...) {
+        Db().RollbackTrans();
+        throw;
+    }
+    return moved;
+}

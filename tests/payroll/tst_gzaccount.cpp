@@ -1,0 +1,510 @@
+#include "data/Database.h"
+#include "data/DbValue.h"
+#include "data/Errors.h"
+#include "payroll/gzAccountSet.h"
+#include "payroll/gzAccountfieldsSet.h"
+#include "payroll/gzFormulaCheck.h"
+#include "support/TestDatabase.h"
+#include <QtTest>
+
+class TestGzAccount : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void firstSetGetsIdOneAndItsTable();
+    void deletingTheHighestSetFreesItsIdForAFreshTable();
+    void savingAnExistingSetLeavesItsTableAlone();
+    void deleteClearsMembersAndRemovesItems();
+    void deleteIsRefusedWhileTheTableHasRows();
+    void deleteRefusesAStoredNameThatIsNoWageTable();
+    void itemIdsAreGlobalAndIndexesPerSet();
+    void itemColumnHasTheEngineType_data();
+    void itemColumnHasTheEngineType();
+    void totalFlagMovesToTheSavedItem();
+    void totalFlagsSurviveAFailedSave();
+    void moves_data();
+    void moves();
+    void failedColumnLeavesNothingOfTheItem_data();
+    void failedColumnLeavesNothingOfTheItem();
+    void formulaCheck_data();
+    void formulaCheck();
+    void formulaTrial_data();
+    void formulaTrial();
+    void saveRecordRefusesOrAsksAboutFormulas_data();
+    void saveRecordRefusesOrAsksAboutFormulas();
+
+private:
+    static RgzAccount NewAccount(TgzAccountSet& set, const QString& name);
+    static RgzAccountfield NewItem(TgzAccountfieldsSet& items, const RgzAccount& account,
+                                   const QString& label, int type = 0, const QString& formula = {},
+                                   bool total = false);
+    static int Count(const QString& sql);
+    static QList<int> Indexes(int accountId);
+    std::unique_ptr<TDbFixture> FFixture;
+};
+
+void TestGzAccount::init() {
+    FFixture = std::make_unique<TDbFixture>();
+}
+void TestGzAccount::cleanup() {
+    FFixture.reset();
+}
+
+RgzAccount TestGzAccount::NewAccount(TgzAccountSet& set, const QString& name) {
+    RgzAccount r;
+    r.AcountName = name;
+    r.Architect = QStringLiteral("sa");
+    r.Architime = QDateTime(QDate(2012, 3, 1), QTime(9, 30));
+    if (!set.SaveRecord(r))
+        qFatal("account set not saved");
+    return r;
+}
+
+RgzAccountfield TestGzAccount::NewItem(TgzAccountfieldsSet& items, const RgzAccount& account,
+                                       const QString& label, int type, const QString& formula, bool total) {
+    RgzAccountfield f;
+    f.AcountId = account.Id;
+    f.TableName = account.Acountable;
+    f.FieldLabel = label;
+    f.FieldType = type;
+    f.FieldFormula = formula;
+    f.IsTotal = total;
+    f.Xiaoshu = 2;
+    if (!items.SaveRecord(f))
+        qFatal("item not saved");
+    return f;
+}
+
+int TestGzAccount::Count(const QString& sql) {
+    return VarToInt(Db().SelectValue(sql));
+}
+
+QList<int> TestGzAccount::Indexes(int accountId) {
+    const TSqlRows rows = Db().Select(QStringLiteral("select FieldIndex from gz_accountfields where "
+                                                     "AcountId=:A order by Id"),
+                                      {MakeParam(QStringLiteral("A"), accountId)});
+    QList<int> result;
+    for (qsizetype i = 0; i < rows.Count(); ++i)
+        result << VarToInt(rows.Value(i, 0));
+    return result;
+}
+
+void TestGzAccount::firstSetGetsIdOneAndItsTable() {
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount r = NewAccount(set, QStringLiteral("管理人员"));
+    QCOMPARE(r.Id, 1);
+    QCOMPARE(r.Acountable, QStringLiteral("gz_accoutable1"));
+    QVERIFY(Db().TableExists(QStringLiteral("gz_accoutable1")));
+    QCOMPARE(VarToText(Db().SelectValue(QStringLiteral("select Acountable from gz_account where Id=1"))),
+             QStringLiteral("gz_accoutable1"));
+    QVERIFY(TgzAccountSet::HasNoWageData(r));
+}
+
+void TestGzAccount::deletingTheHighestSetFreesItsIdForAFreshTable() {
+    TgzAccountSet set;
+    set.Open();
+    NewAccount(set, QStringLiteral("一"));
+    const RgzAccount second = NewAccount(set, QStringLiteral("二"));
+    TgzAccountfieldsSet items;
+    NewItem(items, second, QStringLiteral("基本工资"));
+    QVERIFY(set.DeleteAccount(second));
+    QVERIFY(!Db().TableExists(QStringLiteral("gz_accoutable2")));
+    QCOMPARE(set.DataSet().RecordCount(), 1);
+
+    const RgzAccount again = NewAccount(set, QStringLiteral("三"));
+    QCOMPARE(again.Id, 2);
+    QCOMPARE(again.Acountable, QStringLiteral("gz_accoutable2"));
+    // Fresh: the old item column went with the old table.
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, Db().Select(QStringLiteral("select f1 from gz_accoutable2")));
+    Db().Select(QStringLiteral("select Id, MonthempId from gz_accoutable2"));
+}
+
+void TestGzAccount::savingAnExistingSetLeavesItsTableAlone() {
+    TgzAccountSet set;
+    set.Open();
+    RgzAccount r = NewAccount(set, QStringLiteral("车间"));
+    Db().Execute(QStringLiteral("insert into gz_accoutable1(Id, MonthempId) values (1, null)"));
+    r.AcountName = QStringLiteral("一车间");
+    r.Active = false;
+    r.Acountable = QStringLiteral("gz_accoutable9");
+    QVERIFY(set.SaveRecord(r));
+    QCOMPARE(r.Acountable, QStringLiteral("gz_accoutable1"));
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accoutable1")), 1);
+    QVERIFY(!Db().TableExists(QStringLiteral("gz_accoutable9")));
+    const TSqlRows rows =
+        Db().Select(QStringLiteral("select AcountName, Acountable, Active from gz_account"));
+    QCOMPARE(rows.Count(), 1);
+    QCOMPARE(VarToText(rows.Value(0, 0)), QStringLiteral("一车间"));
+    QCOMPARE(VarToText(rows.Value(0, 1)), QStringLiteral("gz_accoutable1"));
+    QCOMPARE(VarToBool(rows.Value(0, 2)), false);
+}
+
+void TestGzAccount::deleteClearsMembersAndRemovesItems() {
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    const RgzAccount b = NewAccount(set, QStringLiteral("乙"));
+    TgzAccountfieldsSet items;
+    NewItem(items, a, QStringLiteral("基本工资"));
+    NewItem(items, a, QStringLiteral("奖金"));
+    NewItem(items, b, QStringLiteral("基本工资"));
+    for (const auto& [emp, account] : QList<QPair<int, int>>{{1, a.Id}, {2, a.Id}, {3, b.Id}})
+        Db().ExecSQL(QStringLiteral("insert into gz_accountemp(EmpId, AccountId) values (:E, :A)"),
+                     {MakeParam(QStringLiteral("E"), emp), MakeParam(QStringLiteral("A"), account)});
+
+    QVERIFY(set.DeleteAccount(a));
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountemp where AccountId is null")), 2);
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountemp where AccountId=2")), 1);
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountfields")), 1);
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_account")), 1);
+    QVERIFY(!Db().TableExists(a.Acountable));
+    QVERIFY(Db().TableExists(b.Acountable));
+}
+
+void TestGzAccount::deleteIsRefusedWhileTheTableHasRows() {
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount r = NewAccount(set, QStringLiteral("在用"));
+    TgzAccountfieldsSet items;
+    NewItem(items, r, QStringLiteral("基本工资"));
+    Db().ExecSQL(QStringLiteral("insert into gz_accountemp(EmpId, AccountId) values (1, 1)"));
+    Db().Execute(QStringLiteral("insert into gz_accoutable1(Id, MonthempId) values (1, null)"));
+    QVERIFY(!TgzAccountSet::HasNoWageData(r));
+    try {
+        set.DeleteAccount(r);
+        QFAIL("a set with wage rows was deleted");
+    } catch (const EAppError& e) {
+        QCOMPARE(e.Message(), TgzAccountSet::DeleteRefusal(QStringLiteral("在用")));
+    }
+    QVERIFY(!Db().InTransaction());
+    QVERIFY(Db().TableExists(r.Acountable));
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountfields")), 1);
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountemp where AccountId=1")), 1);
+    QCOMPARE(set.DataSet().RecordCount(), 1);
+}
+
+void TestGzAccount::deleteRefusesAStoredNameThatIsNoWageTable() {
+    TgzAccountSet set;
+    set.Open();
+    RgzAccount r = NewAccount(set, QStringLiteral("坏"));
+    Db().Execute(QStringLiteral("update gz_account set Acountable='department' where Id=1"));
+    QVERIFY_THROWS_EXCEPTION(EAppError, set.DeleteAccount(r));
+    QVERIFY(Db().TableExists(QStringLiteral("department")));
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_account")), 1);
+    r.Acountable = QStringLiteral("department; drop table operator");
+    QVERIFY_THROWS_EXCEPTION(EAppError, TgzAccountSet::HasNoWageData(r));
+}
+
+void TestGzAccount::itemIdsAreGlobalAndIndexesPerSet() {
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    const RgzAccount b = NewAccount(set, QStringLiteral("乙"));
+    TgzAccountfieldsSet items;
+    items.OpenItems(a.Id);
+    for (int i = 1; i <= 6; ++i) {
+        const RgzAccountfield f = NewItem(items, a, QStringLiteral("项目%1").arg(i));
+        QCOMPARE(f.FieldIndex, i);
+    }
+    TgzAccountfieldsSet second;
+    second.OpenItems(b.Id);
+    const RgzAccountfield f = NewItem(second, b, QStringLiteral("基本工资"));
+    QCOMPARE(f.Id, 7);
+    QCOMPARE(f.FieldName, QStringLiteral("f7"));
+    QCOMPARE(f.FieldIndex, 1);
+    QCOMPARE(f.TableName, QStringLiteral("gz_accoutable2"));
+    Db().Select(QStringLiteral("select f7 from gz_accoutable2"));
+    QCOMPARE(items.OpenItems(a.Id), 6);
+    QCOMPARE(second.OpenItems(b.Id), 1);
+    QCOMPARE(second.TableNameFld->AsString(), QStringLiteral("gz_accoutable2"));
+}
+
+void TestGzAccount::itemColumnHasTheEngineType_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("sqliteType");
+    QTest::addColumn<QString>("serverType");
+    QTest::addColumn<int>("serverLength");
+    QTest::newRow("number") << 0 << "float"
+                            << "double precision" << 0;
+    QTest::newRow("text") << 1 << "nvarchar(50)"
+                          << "character varying" << 50;
+}
+
+void TestGzAccount::itemColumnHasTheEngineType() {
+    QFETCH(int, type);
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    TgzAccountfieldsSet items;
+    NewItem(items, a, QStringLiteral("项目"), type);
+    if (Db().IsServer()) {
+        const TSqlRows rows = Db().Select(
+            QStringLiteral("select data_type, character_maximum_length from information_schema.columns "
+                           "where table_name='gz_accoutable1' and column_name='f1'"));
+        QCOMPARE(rows.Count(), 1);
+        QTEST(VarToText(rows.Value(0, 0)), "serverType");
+        QTEST(VarToInt(rows.Value(0, 1)), "serverLength");
+    } else {
+        QTEST(VarToText(Db().SelectValue(
+                  QStringLiteral("select type from pragma_table_info('gz_accoutable1') where name='f1'"))),
+              "sqliteType");
+    }
+}
+
+void TestGzAccount::totalFlagMovesToTheSavedItem() {
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    const RgzAccount b = NewAccount(set, QStringLiteral("乙"));
+    TgzAccountfieldsSet items;
+    items.OpenItems(a.Id);
+    NewItem(items, a, QStringLiteral("基本工资"), 0, {}, true);
+    RgzAccountfield second = NewItem(items, a, QStringLiteral("奖金"));
+    NewItem(items, b, QStringLiteral("合计"), 0, {}, true);
+    second.IsTotal = true;
+    QVERIFY(items.SaveRecord(second));
+    const TSqlRows rows =
+        Db().Select(QStringLiteral("select Id from gz_accountfields where IsTotal=:T order by Id"),
+                    {MakeParam(QStringLiteral("T"), true)});
+    QCOMPARE(rows.Count(), 2);
+    QCOMPARE(VarToInt(rows.Value(0, 0)), second.Id);
+    QCOMPARE(VarToInt(rows.Value(1, 0)), 3);
+    items.DataSet().First();
+    QCOMPARE(items.IsTotalTextFld->AsString(), QString());
+    items.DataSet().Next();
+    QCOMPARE(items.IsTotalTextFld->AsString(), QStringLiteral("是"));
+}
+
+void TestGzAccount::totalFlagsSurviveAFailedSave() {
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    TgzAccountfieldsSet items;
+    items.OpenItems(a.Id);
+    NewItem(items, a, QStringLiteral("合计"), 0, {}, true);
+    RgzAccountfield gone = NewItem(items, a, QStringLiteral("奖金"));
+    Db().Execute(QStringLiteral("delete from gz_accountfields where Id=2"));
+    gone.IsTotal = true;
+    QVERIFY(!items.SaveRecord(gone));
+    QCOMPARE(
+        VarToInt(Db().SelectValue(QStringLiteral("select count(*) from gz_accountfields where IsTotal=:T"),
+                                  {MakeParam(QStringLiteral("T"), true)})),
+        1);
+}
+
+void TestGzAccount::moves_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QList<int>>("indexes");
+    QTest::newRow("second up") << 2 << true << true << QList<int>{2, 1, 3};
+    QTest::newRow("second down") << 2 << false << true << QList<int>{1, 3, 2};
+    QTest::newRow("first up has no bound") << 1 << true << true << QList<int>{0, 2, 3};
+    QTest::newRow("last down has no bound") << 3 << false << true << QList<int>{1, 2, 4};
+    QTest::newRow("missing item") << 9 << true << false << QList<int>{1, 2, 3};
+}
+
+void TestGzAccount::moves() {
+    QFETCH(int, item);
+    QFETCH(bool, up);
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    const RgzAccount b = NewAccount(set, QStringLiteral("乙"));
+    TgzAccountfieldsSet items;
+    for (const QString& label : {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")})
+        NewItem(items, a, label);
+    NewItem(items, b, QStringLiteral("别的"));
+    RgzAccountfield target;
+    target.Id = item;
+    target.AcountId = a.Id;
+    // A vanished item still carries a place, so its neighbour must not move without it.
+    target.FieldIndex = item <= 3 ? item : 2;
+    QTEST(up ? items.MoveUp(target) : items.MoveDown(target), "moved");
+    QTEST(Indexes(a.Id), "indexes");
+    QCOMPARE(Indexes(b.Id), QList<int>{1});
+    QVERIFY(!Db().InTransaction());
+}
+
+void TestGzAccount::failedColumnLeavesNothingOfTheItem_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("table dropped") << "gz_accoutable1";
+    QTest::newRow("not a wage table") << "department";
+}
+
+void TestGzAccount::failedColumnLeavesNothingOfTheItem() {
+    QFETCH(QString, stored);
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    TgzAccountfieldsSet items;
+    NewItem(items, a, QStringLiteral("基本工资"));
+    Db().Execute(QStringLiteral("drop table gz_accoutable1"));
+    Db().ExecSQL(QStringLiteral("update gz_account set Acountable=:T"),
+                 {MakeParam(QStringLiteral("T"), stored)});
+    RgzAccountfield f;
+    f.AcountId = a.Id;
+    f.TableName = QStringLiteral("gz_accoutable1");
+    f.FieldLabel = QStringLiteral("奖金");
+    f.IsTotal = true;
+    QVERIFY_THROWS_EXCEPTION(EAppError, items.SaveRecord(f));
+    QVERIFY(!Db().InTransaction());
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountfields")), 1);
+    QCOMPARE(items.DataSet().RecordCount(), 1);
+    QCOMPARE(f.Id, 0);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, Db().Select(QStringLiteral("select f2 from department")));
+}
+
+void TestGzAccount::formulaCheck_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("refused"); // a word of the refusal; empty when accepted
+    QTest::newRow("sum of items") << "基本工资+岗位工资"
+                                  << "";
+    QTest::newRow("percent") << "基本工资*10%"
+                             << "";
+    QTest::newRow("case on the post") << "case when [Duty]='经理' then 800 else 500 end"
+                                      << "";
+    QTest::newRow("semicolon in a string") << "case when [Duty]='a;b' then 1 else 0 end"
+                                           << "";
+    QTest::newRow("keywords and dashes in a string") << "'select -- it''s /* fine'"
+                                                     << "";
+    QTest::newRow("function") << "round(基本工资*0.08, 2)"
+                              << "";
+    QTest::newRow("statement injected") << "1); drop table employee; --"
+                                        << "\";\"";
+    QTest::newRow("subquery") << "(select Password from operator)"
+                              << "\"select\"";
+    QTest::newRow("keyword in capitals") << "1+(SELECT 1)"
+                                         << "\"SELECT\"";
+    QTest::newRow("keyword glued to a name") << "工资select"
+                                             << "\"select\"";
+    QTest::newRow("keyword glued to a number") << "0union 1"
+                                               << "\"union\"";
+    QTest::newRow("line comment") << "1 -- 2"
+                                  << "\"--\"";
+    QTest::newRow("block comment") << "1 /* 2 */"
+                                   << "\"/*\"";
+    QTest::newRow("data change") << "1 + (update gz_account set Active=0)"
+                                 << "\"update\"";
+    QTest::newRow("server file reader") << "length(pg_read_file('/etc/passwd'))"
+                                        << "\"pg_read_file\"";
+    QTest::newRow("query in a function's text") << "query_to_xml('select 1', true, true, '')"
+                                                << "\"query_to_xml\"";
+    QTest::newRow("table form of a query") << "(table operator)"
+                                           << "\"table\"";
+    QTest::newRow("row values") << "[Jijian]*0.1+[AgeOfWork]*20"
+                                << "";
+    QTest::newRow("escape string hides its end") << "E'x\\'') + (select 1) + ('"
+                                                 << "E'";
+    QTest::newRow("quoted name hides a quote") << "\"x'\" + (select 1) + '"
+                                               << "\"\"\"";
+    QTest::newRow("bracketed name hides a quote") << "[x'] + (select 1) + [']"
+                                                  << "[x']";
+    QTest::newRow("dollar quote hides a quote") << "$$'$$ + (select 1) + '"
+                                                << "\"$\"";
+    QTest::newRow("unterminated string") << "'abc"
+                                         << "单引号";
+    QTest::newRow("unbalanced close") << "1) + (2"
+                                      << "\")\"";
+    QTest::newRow("unbalanced open") << "(1"
+                                     << "\")\"";
+}
+
+void TestGzAccount::formulaCheck() {
+    QFETCH(QString, formula);
+    QFETCH(QString, refused);
+    const QString refusal = TgzFormulaCheck::Refusal(formula);
+    if (refused.isEmpty())
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    else
+        QVERIFY2(refusal.contains(refused), qPrintable(refusal));
+}
+
+void TestGzAccount::formulaTrial_data() {
+    QTest::addColumn<int>("itemId"); // 0: a new item
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("named"); // a name the message must point at
+    QTest::newRow("earlier items") << 0 << "应发合计"
+                                   << "基本工资+岗位工资" << true << "";
+    QTest::newRow("row values") << 0 << "工龄工资"
+                                << "[AgeOfWork]*20+基本工资*10%" << true << "";
+    QTest::newRow("post as text") << 0 << "岗位津贴"
+                                  << "case when [Duty]='经理' then 800 else 500 end" << true << "";
+    QTest::newRow("broken expression") << 0 << "扣款"
+                                       << "基本工资*" << false << "";
+    QTest::newRow("itself") << 0 << "奖金"
+                            << "奖金*2" << false << "\"奖金\"";
+    QTest::newRow("later item") << 1 << "基本工资"
+                                << "岗位工资+100" << false << "\"岗位工资\"";
+}
+
+void TestGzAccount::formulaTrial() {
+    QFETCH(int, itemId);
+    QFETCH(QString, label);
+    QFETCH(QString, formula);
+    QFETCH(bool, passes);
+    QFETCH(QString, named);
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    TgzAccountfieldsSet items;
+    NewItem(items, a, QStringLiteral("基本工资"));
+    NewItem(items, a, QStringLiteral("岗位工资"));
+    RgzAccountfield f;
+    f.Id = itemId;
+    f.AcountId = a.Id;
+    f.FieldLabel = label;
+    f.FieldFormula = formula;
+    const QString message = TgzFormulaCheck::Refusal(formula).isEmpty() ? TgzAccountfieldsSet::TryFormula(f)
+                                                                        : QStringLiteral("refused");
+    QCOMPARE(message.isEmpty(), passes);
+    if (!named.isEmpty())
+        QVERIFY2(message.contains(named), qPrintable(message));
+    QVERIFY(!Db().InTransaction());
+}
+
+void TestGzAccount::saveRecordRefusesOrAsksAboutFormulas_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("answerYes"); // otherwise the question gets its default answer
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("refused, no question") << "1); drop table gz_account; --" << true << false << 1;
+    QTest::newRow("rejected, default answer") << "基本工资 基本工资" << false << false << 1;
+    QTest::newRow("rejected, saved anyway") << "基本工资 基本工资" << true << true << 1;
+    QTest::newRow("evaluates") << "基本工资/2" << false << true << 0;
+}
+
+void TestGzAccount::saveRecordRefusesOrAsksAboutFormulas() {
+    QFETCH(QString, formula);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, saved);
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    TgzAccountfieldsSet items;
+    items.OpenItems(a.Id);
+    NewItem(items, a, QStringLiteral("基本工资"));
+    auto& prompts = FFixture->Prompts();
+    prompts.Clear();
+    if (answerYes)
+        prompts.ButtonAnswers.enqueue(TPromptButton::Yes);
+    RgzAccountfield f;
+    f.AcountId = a.Id;
+    f.FieldLabel = QStringLiteral("扣款");
+    f.FieldFormula = formula;
+    QCOMPARE(items.SaveRecord(f), saved);
+    QTEST(int(prompts.Messages.size()), "messages");
+    for (const TMessageRequest& m : prompts.Messages)
+        if (m.Buttons.contains(TPromptButton::No))
+            QCOMPARE(m.DefaultButton, TPromptButton::No);
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountfields")), saved ? 2 : 1);
+    QCOMPARE(items.DataSet().RecordCount(), saved ? 2 : 1);
+    QVERIFY(Db().TableExists(QStringLiteral("gz_account")));
+}
+
+QTEST_MAIN(TestGzAccount)
+#include "tst_gzaccount.moc"
