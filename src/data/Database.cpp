@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
 
@@ -122,9 +123,25 @@ void TDatabase::ConfigureSession() {
         ExecRaw(QStringLiteral("set statement_timeout = %1").arg(CommandTimeoutSeconds * 1000));
         ExecRaw(QStringLiteral("set client_min_messages = warning"));
     } else {
-        ExecRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
-        ExecRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
         ExecRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(ConnectTimeoutSeconds * 1000));
+        ExecRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
+        UseWriteAheadLog();
+    }
+}
+
+// The journal mode is kept in the file, so only the first connection to a new file changes it.
+// That change needs the file to itself and SQLite does not wait for it, so while another workstation
+// is busy with the file the change is tried again for a while; without it the file still works.
+void TDatabase::UseWriteAheadLog() {
+    const QString mode = QStringLiteral("PRAGMA journal_mode");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (VarToText(SelectValue(mode)).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            return;
+        try {
+            ExecRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
+        } catch (const EDatabaseError&) {
+            QThread::msleep(50);
+        }
     }
 }
 

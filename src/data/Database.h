@@ -68,6 +68,7 @@ private:
     void Close();
     void EnsureOpen(const QString& sql);
     void ConfigureSession();
+    void UseWriteAheadLog();
     void ExecRaw(const QString& sql);
     QVariant ToDriverValue(const QVariant& value) const;
 

@@ -227,7 +227,7 @@ void TestSchema::twoFirstStartsAtOnce() {
             TSchemaInstaller::Ensure(db);
             ++connected;
         } catch (const std::exception& e) {
-            qWarning("%s", e.what());
+            qWarning("%s", QString::fromUtf8(e.what()).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).toUtf8().constData());
         }
     };
     std::thread a(start);
