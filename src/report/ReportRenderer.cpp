@@ -1,0 +1,514 @@
+#include "report/ReportRenderer.h"
+#include "data/DataSet.h"
+#include <QTextLayout>
+
+namespace {
+
+using TType = TReportBand::TType;
+using TKind = TReportItem::TKind;
+using TPrim = TReportPrimitive::TKind;
+
+constexpr double kTextPadding = 0.5; // mm between a text and the sides of its cell
+constexpr double kMmPerInch = 25.4;
+
+double PxToMm(double px) {
+    return px * kMmPerInch / TReportRenderer::MeasureDpi;
+}
+double MmToPx(double mm) {
+    return mm * TReportRenderer::MeasureDpi / kMmPerInch;
+}
+
+// The device every text is measured against: it never draws, it only carries the resolution.
+QPaintDevice* MeasureDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(TReportRenderer::MeasureDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+struct TLine {
+    qsizetype Start;
+    qsizetype Length;
+    double Height; // mm
+};
+
+QList<TLine> BreakLines(const QString& text, const QFont& font, double widthMm, bool wordWrap) {
+    QString prepared = text;
+    prepared.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(prepared, font, MeasureDevice());
+    QTextOption option;
+    option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    QList<TLine> lines;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(MmToPx(std::max(widthMm, 1.0)));
+        lines.append({line.textStart(), line.textLength(), PxToMm(line.height())});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TReportPrimitive Primitive(TPrim kind, const QRectF& rect) {
+    TReportPrimitive p;
+    p.Kind = kind;
+    p.Rect = rect;
+    return p;
+}
+
+} // namespace
+
+TReportRenderer::TReportRenderer(const TReportDocument& document) : FDocument(document) {
+    const QDateTime now = QDateTime::currentDateTime();
+    FContext.Date = now.date();
+    FContext.Time = now.time();
+}
+
+TReportRenderer::~TReportRenderer() = default;
+
+void TReportRenderer::SetDataSet(const QString& name, const TDataSet* dataSet) {
+    FContext.DataSets.insert(name.toLower(), dataSet);
+}
+
+void TReportRenderer::SetVariable(const QString& name, const QVariant& value) {
+    FContext.Variables.insert(name.toLower(), value);
+}
+
+void TReportRenderer::SetDateTime(const QDateTime& when) {
+    FContext.Date = when.date();
+    FContext.Time = when.time();
+}
+
+QFont TReportRenderer::ItemFont(const TReportItem& item) {
+    QFont font(item.FontFamily);
+    font.setPointSizeF(item.FontSize);
+    font.setBold(item.Bold);
+    font.setItalic(item.Italic);
+    font.setUnderline(item.Underline);
+    // Hinting snaps glyphs to each device's pixels; without it the advances scale with the device.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double TReportRenderer::TextHeight(const QString& text, const QFont& font, double widthMm, bool wordWrap) {
+    double height = 0;
+    for (const TLine& line : BreakLines(text, font, widthMm, wordWrap))
+        height += line.Height;
+    return height;
+}
+
+void TReportRenderer::Compile() {
+    FBands.clear();
+    for (const TReportBand& band : FDocument.Bands) {
+        auto compiled = std::make_unique<TCompiledBand>();
+        compiled->Band = &band;
+        for (const TReportItem& item : band.Items) {
+            TCompiledItem ci;
+            ci.Item = &item;
+            if (item.Kind == TKind::Text) {
+                ci.Expression = TReportExpression(item.Text);
+                ci.Font = ItemFont(item);
+                ci.Grows = band.CanGrow && item.WordWrap;
+            } else if (item.Kind == TKind::Picture)
+                ci.Image = QImage::fromData(item.Picture);
+            compiled->Grows = compiled->Grows || ci.Grows;
+            compiled->Items.push_back(std::move(ci));
+        }
+        FBands.push_back(std::move(compiled));
+    }
+}
+
+QList<TReportPage> TReportRenderer::Render() {
+    Compile();
+    const bool countFirst = FDocument.Mentions(QStringLiteral("Pages"));
+    FEmit = !countFirst;
+    Pass(0);
+    if (countFirst) {
+        const int pages = int(FPages.size());
+        FEmit = true;
+        Pass(pages);
+    }
+    QList<TReportPage> pages = std::move(FPages);
+    FPages.clear();
+    return pages;
+}
+
+void TReportRenderer::Pass(int pages) {
+    FPages.clear();
+    FPageOpen = false;
+    FContext.Page = 0;
+    FContext.Pages = pages;
+    FContext.Rows.clear();
+    FContext.RangeDataSet.clear();
+    FColumnHeader = nullptr;
+    FGroupHeaders.clear();
+    FDetailSet.clear();
+    FTitle = FPageHeader = FPageFooter = FSummary = nullptr;
+    for (const auto& band : FBands) {
+        const TCompiledBand** slot = nullptr;
+        switch (band->Band->Type) {
+        case TType::ReportTitle:
+            slot = &FTitle;
+            break;
+        case TType::PageHeader:
+            slot = &FPageHeader;
+            break;
+        case TType::PageFooter:
+            slot = &FPageFooter;
+            break;
+        case TType::Summary:
+            slot = &FSummary;
+            break;
+        default:
+            break;
+        }
+        if (slot && !*slot)
+            *slot = band.get();
+    }
+
+    NewPage();
+    if (FTitle)
+        PrintBand(*FTitle);
+    for (const auto& band : FBands)
+        if (band->Band->Type == TType::Detail)
+            PrintDetails(*band);
+    if (FSummary) {
+        FContext.RangeDataSet.clear();
+        PrintBand(*FSummary);
+    }
+    EndPage();
+}
+
+void TReportRenderer::PrintDetails(TCompiledBand& detail) {
+    const QString ds = detail.Band->DataSet.toLower();
+    const TDataSet* set = FContext.DataSets.value(ds);
+    if (!set)
+        return;
+    auto belongs = [&](const TReportBand& band) {
+        return band.DataSet.isEmpty() || band.DataSet.compare(ds, Qt::CaseInsensitive) == 0;
+    };
+    const TCompiledBand* columnHeader = nullptr;
+    std::vector<TGroup> groups;
+    for (const auto& band : FBands) {
+        const TReportBand& b = *band->Band;
+        if (b.Type == TType::ColumnHeader && belongs(b) && (!columnHeader || !b.DataSet.isEmpty()))
+            columnHeader = band.get();
+        if ((b.Type == TType::GroupHeader || b.Type == TType::GroupFooter) && belongs(b)) {
+            auto level = std::find_if(groups.begin(), groups.end(),
+                                      [&](const TGroup& g) { return g.KeyText == b.GroupKey; });
+            if (level == groups.end()) {
+                groups.push_back(TGroup{b.GroupKey, TReportExpression(b.GroupKey), nullptr, nullptr, 0, {}});
+                level = groups.end() - 1;
+            }
+            (b.Type == TType::GroupHeader ? level->Header : level->Footer) = band.get();
+        }
+    }
+    const bool strip = detail.Band->RepeatColumnHeader && columnHeader;
+    const int count = set->RecordCount();
+    const int levels = int(groups.size());
+    FDetailSet = ds;
+    auto wholeRange = [&] {
+        FContext.RangeDataSet = ds;
+        FContext.RangeFirst = 0;
+        FContext.RangeLast = count - 1;
+    };
+    wholeRange();
+    if (columnHeader && !strip && count > 0) {
+        FContext.Rows.insert(ds, 0);
+        PrintBand(*columnHeader, BandHeight(detail));
+        FColumnHeader = columnHeader;
+    }
+    auto keyOf = [&](int level, int row) {
+        FContext.Rows.insert(ds, row);
+        return groups[level].Key.Expand(FContext);
+    };
+    auto closeGroup = [&](int level, int last) {
+        if (groups[level].Footer) {
+            FContext.Rows.insert(ds, last);
+            FContext.RangeFirst = groups[level].Start;
+            FContext.RangeLast = last;
+            PrintBand(*groups[level].Footer);
+            wholeRange();
+        }
+        // Its footer may still follow its header onto a new page; what comes after may not.
+        while (FGroupHeaders.size() > level)
+            FGroupHeaders.removeLast();
+    };
+
+    QStringList keys(levels);
+    for (int row = 0; row < count; ++row) {
+        int changed = levels;
+        for (int level = 0; level < levels; ++level) {
+            keys[level] = keyOf(level, row);
+            if (changed == levels && (row == 0 || keys[level] != groups[level].Value))
+                changed = level;
+        }
+        if (row > 0)
+            for (int level = levels - 1; level >= changed; --level)
+                closeGroup(level, row - 1);
+        for (int level = changed; level < levels; ++level) {
+            TGroup& group = groups[level];
+            group.Value = keys[level];
+            group.Start = row;
+            while (FGroupHeaders.size() > level)
+                FGroupHeaders.removeLast();
+            if (!group.Header) { // a level with only a footer still holds its place in the list
+                FGroupHeaders.append(nullptr);
+                continue;
+            }
+            // The group runs while this level and every outer one keep their keys.
+            int last = row;
+            while (last + 1 < count) {
+                bool same = true;
+                for (int outer = 0; outer <= level && same; ++outer)
+                    same = keyOf(outer, last + 1) == keys[outer];
+                if (!same)
+                    break;
+                ++last;
+            }
+            FContext.Rows.insert(ds, row);
+            FContext.RangeFirst = row;
+            FContext.RangeLast = last;
+            double keep = BandHeight(detail);
+            if (group.Header->Band->KeepTogether) {
+                double whole =
+                    (last - row + 1) *
+                    (detail.Band->Height + (strip ? columnHeader->Band->Height + detail.Band->CutGap : 0));
+                if (group.Footer)
+                    whole += group.Footer->Band->Height;
+                const double emptyPage = FBottom - FDocument.Page.TopMargin -
+                                         (FPageHeader ? FPageHeader->Band->Height : 0) -
+                                         (FColumnHeader ? FColumnHeader->Band->Height : 0);
+                if (whole <= emptyPage)
+                    keep = whole;
+            }
+            PrintBand(*group.Header, keep);
+            wholeRange();
+            FGroupHeaders.append(group.Header->Band->PrintOnEveryPage ? group.Header : nullptr);
+        }
+
+        FContext.Rows.insert(ds, row);
+        if (strip) {
+            if (detail.Band->StartNewPage && FPageFirstRow >= 0)
+                NewPage();
+            const double headerHeight = BandHeight(*columnHeader);
+            const double height = BandHeight(detail);
+            EnsureRoom(headerHeight + height);
+            Emit(*columnHeader, FY, headerHeight);
+            FY += headerHeight;
+            Emit(detail, FY, height);
+            FY += height;
+            FPageHasBody = true;
+            const double gap = detail.Band->CutGap;
+            if (row + 1 < count && FY + gap <= FBottom) {
+                if (detail.Band->CutLine)
+                    EmitCutLine(FY + gap / 2);
+                FY += gap;
+            }
+        } else
+            PrintBand(detail);
+        if (FPageFirstRow < 0)
+            FPageFirstRow = row;
+        FPageLastRow = row;
+    }
+    if (count > 0)
+        for (int level = levels - 1; level >= 0; --level)
+            closeGroup(level, count - 1);
+    FColumnHeader = nullptr;
+    FGroupHeaders.clear();
+}
+
+double TReportRenderer::BandHeight(const TCompiledBand& band) {
+    const double designed = band.Band->Height;
+    if (!band.Grows)
+        return designed;
+    double height = designed;
+    for (const TCompiledItem& ci : band.Items) {
+        if (!ci.Grows)
+            continue;
+        const QRectF& r = ci.Item->Rect;
+        const double text = TextHeight(ci.Expression.Expand(FContext, ci.Item->Format), ci.Font,
+                                       r.width() - 2 * kTextPadding, true);
+        height = std::max(height, r.top() + std::max(r.height(), text));
+    }
+    return height;
+}
+
+void TReportRenderer::PrintBand(const TCompiledBand& band, double keepHeight) {
+    // A new page only once this one holds records, so the first group stays below the title.
+    if (band.Band->StartNewPage && FPageFirstRow >= 0)
+        NewPage();
+    const double height = BandHeight(band);
+    EnsureRoom(height + keepHeight);
+    Emit(band, FY, height);
+    FY += height;
+    FPageHasBody = true;
+}
+
+void TReportRenderer::EnsureRoom(double height) {
+    if (FY + height > FBottom + 1e-6 && FPageHasBody)
+        NewPage();
+}
+
+void TReportRenderer::NewPage() {
+    if (FPageOpen)
+        EndPage();
+    ++FContext.Page;
+    const TReportPageSetup& setup = FDocument.Page;
+    TReportPage page;
+    page.Number = FContext.Page;
+    page.Size = QSizeF(setup.PageWidth(), setup.PageHeight());
+    FPages.append(page);
+    FPageOpen = true;
+    FPageHasBody = false;
+    FPageFirstRow = FPageLastRow = -1;
+    FY = setup.TopMargin;
+    FBottom = setup.PageHeight() - setup.BottomMargin - (FPageFooter ? BandHeight(*FPageFooter) : 0);
+    QList<const TCompiledBand*> repeated;
+    if (FPageHeader)
+        repeated.append(FPageHeader);
+    if (FColumnHeader && FColumnHeader->Band->PrintOnEveryPage)
+        repeated.append(FColumnHeader);
+    for (const TCompiledBand* header : std::as_const(FGroupHeaders))
+        if (header)
+            repeated.append(header);
+    for (const TCompiledBand* band : repeated) {
+        const double height = BandHeight(*band);
+        Emit(*band, FY, height);
+        FY += height;
+    }
+}
+
+void TReportRenderer::EndPage() {
+    if (!FPageOpen)
+        return;
+    if (FPageFooter) {
+        // Aggregates in the page footer run over the records of this page.
+        const TReportContext saved = FContext;
+        if (!FDetailSet.isEmpty()) {
+            FContext.RangeDataSet = FDetailSet;
+            FContext.RangeFirst = FPageFirstRow < 0 ? 0 : FPageFirstRow;
+            FContext.RangeLast = FPageFirstRow < 0 ? -1 : FPageLastRow;
+        }
+        const double height = BandHeight(*FPageFooter);
+        Emit(*FPageFooter, FDocument.Page.PageHeight() - FDocument.Page.BottomMargin - height, height);
+        FContext = saved;
+    }
+    FPageOpen = false;
+}
+
+void TReportRenderer::EmitCutLine(double y) {
+    if (!FEmit)
+        return;
+    const TReportPageSetup& setup = FDocument.Page;
+    TReportPrimitive line = Primitive(
+        TPrim::Line, QRectF(QPointF(setup.LeftMargin, y), QPointF(setup.PageWidth() - setup.RightMargin, y)));
+    line.PenWidth = 0.2;
+    line.PenStyle = Qt::DashLine;
+    FPages.last().Primitives.append(line);
+}
+
+void TReportRenderer::Emit(const TCompiledBand& band, double top, double height) {
+    if (!FEmit)
+        return;
+    QList<TReportPrimitive>& out = FPages.last().Primitives;
+    const double left = FDocument.Page.LeftMargin;
+    const double grow = height - band.Band->Height;
+    for (const TCompiledItem& ci : band.Items) {
+        const TReportItem& item = *ci.Item;
+        QRectF r = item.Rect.translated(left, top);
+        // Cells that reach the bottom of a growing band stretch with it, so a table row stays closed.
+        if (grow > 0 && item.Kind != TKind::Line && qAbs(item.Rect.bottom() - band.Band->Height) < 0.01)
+            r.setBottom(r.bottom() + grow);
+        switch (item.Kind) {
+        case TKind::Line: {
+            TReportPrimitive line = Primitive(TPrim::Line, r);
+            line.PenWidth = item.FrameWidth;
+            line.Color = item.Color;
+            out.append(line);
+            break;
+        }
+        case TKind::Rectangle: {
+            TReportPrimitive rect = Primitive(TPrim::Rectangle, r);
+            rect.PenWidth = item.FrameWidth;
+            rect.Color = item.Color;
+            rect.Fill = item.Fill;
+            out.append(rect);
+            break;
+        }
+        case TKind::Picture: {
+            TReportPrimitive picture = Primitive(TPrim::Picture, r);
+            picture.Image = ci.Image;
+            picture.KeepRatio = item.KeepRatio;
+            out.append(picture);
+            break;
+        }
+        case TKind::Text: {
+            if (item.Fill.isValid()) {
+                TReportPrimitive fill = Primitive(TPrim::Rectangle, r);
+                fill.Fill = item.Fill;
+                out.append(fill);
+            }
+            const QString text = ci.Expression.Expand(FContext, item.Format);
+            const QRectF inner = r.adjusted(kTextPadding, 0, -kTextPadding, 0);
+            const int horizontal = item.Alignment & Qt::AlignHorizontal_Mask;
+            if (!text.isEmpty() && !item.WordWrap && !text.contains(u'\n')) {
+                TReportPrimitive run = Primitive(TPrim::Text, inner);
+                run.Text = text;
+                run.Font = ci.Font;
+                run.Alignment = item.Alignment;
+                run.Color = item.Color;
+                out.append(run);
+            } else if (!text.isEmpty()) {
+                const QList<TLine> lines = BreakLines(text, ci.Font, inner.width(), item.WordWrap);
+                double block = 0;
+                for (const TLine& line : lines)
+                    block += line.Height;
+                double y = inner.top();
+                if (item.Alignment & Qt::AlignVCenter)
+                    y += (inner.height() - block) / 2;
+                else if (item.Alignment & Qt::AlignBottom)
+                    y += inner.height() - block;
+                for (const TLine& line : lines) {
+                    TReportPrimitive run =
+                        Primitive(TPrim::Text, QRectF(inner.left(), y, inner.width(), line.Height));
+                    run.Text = text.mid(line.Start, line.Length).trimmed();
+                    run.Font = ci.Font;
+                    run.Alignment = horizontal | Qt::AlignVCenter;
+                    run.Color = item.Color;
+                    y += line.Height;
+                    if (!run.Text.isEmpty())
+                        out.append(run);
+                }
+            }
+            if (item.Frame == TReportItem::FrameAll) {
+                TReportPrimitive frame = Primitive(TPrim::Rectangle, r);
+                frame.PenWidth = item.FrameWidth;
+                frame.Color = item.Color;
+                out.append(frame);
+            } else if (item.Frame != TReportItem::NoFrame) {
+                const QList<QPair<int, QLineF>> sides = {
+                    {TReportItem::FrameLeft, {r.topLeft(), r.bottomLeft()}},
+                    {TReportItem::FrameTop, {r.topLeft(), r.topRight()}},
+                    {TReportItem::FrameRight, {r.topRight(), r.bottomRight()}},
+                    {TReportItem::FrameBottom, {r.bottomLeft(), r.bottomRight()}}};
+                for (const auto& [side, segment] : sides)
+                    if (item.Frame & side) {
+                        TReportPrimitive line = Primitive(TPrim::Line, QRectF(segment.p1(), segment.p2()));
+                        line.PenWidth = item.FrameWidth;
+                        line.Color = item.Color;
+                        out.append(line);
+                    }
+            }
+            break;
+        }
+        }
+    }
+}

@@ -1,0 +1,1067 @@
+#include "data/DataSet.h"
+#include "data/Errors.h"
+#include "report/ReportAutoLayout.h"
+#include "report/ReportDocument.h"
+#include "report/ReportExporter.h"
+#include "report/ReportExpression.h"
+#include "report/ReportFormat.h"
+#include "report/ReportPainter.h"
+#include "report/ReportRenderer.h"
+#include <QBuffer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The band-report engine without windows: expressions and formats, the layout into pages, the XML
+// form of a document, and the files the pages export to.
+class TestReport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void formats_data();
+    void formats();
+    void expressions_data();
+    void expressions();
+    void pageBreaksReprintHeaders_data();
+    void pageBreaksReprintHeaders();
+    void groupsPrintTheirSums();
+    void keepTogetherMovesAGroupToTheNextPage();
+    void groupStartsNewPage();
+    void groupHeaderRepeatsOnTheNextPage();
+    void nestedGroups_data();
+    void nestedGroups();
+    void detailBandsPrintInTurn();
+    void payslipStrips_data();
+    void payslipStrips();
+    void pageFooterSumsItsPage();
+    void canGrowStretchesTheRow();
+    void itemsBecomePrimitives();
+    void painterMapsMillimetres_data();
+    void painterMapsMillimetres();
+    void oversizedBandsStillEnd_data();
+    void oversizedBandsStillEnd();
+    void renderingLeavesTheCursor();
+    void missingDataSetPrintsNoDetails();
+    void xmlRoundTrip();
+    void newerElementsAreSkipped();
+    void corruptDocument_data();
+    void corruptDocument();
+    void autoLayout();
+    void autoLayoutTurnsWideListsSideways();
+    void pdfTextReadsBack();
+    void imagesOnePerPage();
+
+private:
+    std::unique_ptr<TDataSet> FSet;
+    TReportContext Context() const;
+    static TReportItem Text(double left, double width, double height, const QString& text,
+                            const QString& format = {});
+    static TReportDocument SmallPage(double height);
+    static QStringList Rows(const QList<TReportPage>& pages, const QString& prefix);
+};
+
+// Five people in two departments, sorted by department; one amount is missing.
+void TestReport::init() {
+    FSet = std::make_unique<TDataSet>();
+    FSet->AddField(QStringLiteral("Id"), TFieldType::Integer, {}, false);
+    FSet->AddField(QStringLiteral("Dept"), TFieldType::Text, QStringLiteral("部门"));
+    FSet->AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"), true, 10);
+    FSet->AddField(QStringLiteral("Amount"), TFieldType::Float, QStringLiteral("实发工资"));
+    FSet->AddField(QStringLiteral("Born"), TFieldType::Date, QStringLiteral("出生日期"));
+    FSet->AddField(QStringLiteral("Days"), TFieldType::Integer, QStringLiteral("出勤天数"));
+    TSqlRows rows;
+    rows.Columns = {"Id", "Dept", "Name", "Amount", "Born", "Days"};
+    rows.Rows = {{1, "财务部", "张三", 1234.5, QDate(1980, 5, 1), 22},
+                 {2, "财务部", "李四", 0.1, QDate(1990, 12, 31), 21},
+                 {3, "财务部", "王五", 0.2, QDate(1975, 1, 15), 20},
+                 {4, "人事部", "赵六", QVariant(), QDate(2000, 2, 29), 22},
+                 {5, "人事部", "钱七", 2.675, QDate(1985, 7, 7), 19}};
+    FSet->Load(rows);
+}
+
+TReportContext TestReport::Context() const {
+    TReportContext context;
+    context.DataSets.insert(QStringLiteral("d0"), FSet.get());
+    context.Rows.insert(QStringLiteral("d0"), 1);
+    context.RangeDataSet = QStringLiteral("d0");
+    context.RangeFirst = 0;
+    context.RangeLast = FSet->RecordCount() - 1;
+    context.Variables.insert(QStringLiteral("u_company"), QStringLiteral("中庆公司"));
+    context.Variables.insert(QStringLiteral("u_blank"), QStringLiteral(" "));
+    context.Page = 2;
+    context.Pages = 5;
+    context.Date = QDate(2013, 1, 15);
+    context.Time = QTime(8, 30);
+    return context;
+}
+
+TReportItem TestReport::Text(double left, double width, double height, const QString& text,
+                             const QString& format) {
+    TReportItem item;
+    item.Rect = QRectF(left, 0, width, height);
+    item.Text = text;
+    item.Format = format;
+    return item;
+}
+
+// A page 100 mm high with 10 mm margins, a page header, a column header repeated on every page,
+// 10 mm detail rows and a page footer with the page count.
+TReportDocument TestReport::SmallPage(double height) {
+    TReportDocument doc;
+    doc.Page.Width = 150;
+    doc.Page.Height = height;
+    TReportBand& header = doc.AddBand(TReportBand::TType::PageHeader, 10);
+    header.Items << Text(0, 100, 10, QStringLiteral("工资表"));
+    TReportBand& columns = doc.AddBand(TReportBand::TType::ColumnHeader, 8, QStringLiteral("d0"));
+    columns.PrintOnEveryPage = true;
+    columns.Items << Text(0, 40, 8, QStringLiteral("姓名")) << Text(40, 40, 8, QStringLiteral("金额"));
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 10, QStringLiteral("d0"));
+    detail.Items << Text(0, 40, 10, QStringLiteral("行 [d0.Name]"))
+                 << Text(40, 40, 10, QStringLiteral("[d0.Amount]"), QStringLiteral("0.00"));
+    TReportBand& footer = doc.AddBand(TReportBand::TType::PageFooter, 10);
+    footer.Items << Text(0, 100, 10, QStringLiteral("第 [Page] 页 共 [Pages] 页"));
+    return doc;
+}
+
+QStringList TestReport::Rows(const QList<TReportPage>& pages, const QString& prefix) {
+    QStringList rows;
+    for (const TReportPage& page : pages)
+        for (const QString& text : page.Texts())
+            if (text.startsWith(prefix))
+                rows << text;
+    return rows;
+}
+
+void TestReport::formats_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two decimals") << QVariant(1234.5) << "0.00"
+                                  << "1234.50";
+    QTest::newRow("thousands") << QVariant(1234567.891) << "#,##0.00"
+                               << "1,234,567.89";
+    QTest::newRow("small with thousands") << QVariant(12.0) << "#,##0.00"
+                                          << "12.00";
+    QTest::newRow("half up on the decimal text") << QVariant(2.675) << "0.00"
+                                                 << "2.68";
+    QTest::newRow("negative half away") << QVariant(-2.675) << "0.00"
+                                        << "-2.68";
+    QTest::newRow("negative zero") << QVariant(-0.001) << "0.00"
+                                   << "0.00";
+    QTest::newRow("whole") << QVariant(0.5) << "0"
+                           << "1";
+    QTest::newRow("optional decimals") << QVariant(2.0) << "0.##"
+                                       << "2";
+    QTest::newRow("optional decimals kept") << QVariant(2.5) << "0.##"
+                                            << "2.5";
+    QTest::newRow("percent") << QVariant(0.125) << "0.0%"
+                             << "12.5%";
+    QTest::newRow("prefix and suffix") << QVariant(1234) << "¥#,##0.00元"
+                                       << "¥1,234.00元";
+    QTest::newRow("negative prefix") << QVariant(-1234) << "¥#,##0.00"
+                                     << "-¥1,234.00";
+    QTest::newRow("million negative") << QVariant(-1234567.0) << "#,##0"
+                                      << "-1,234,567";
+    QTest::newRow("integer plain") << QVariant(88) << ""
+                                   << "88";
+    QTest::newRow("double plain normalised") << QVariant(0.1 + 0.2) << ""
+                                             << "0.3";
+    QTest::newRow("number with a date format") << QVariant(1234.5) << "yyyy-MM-dd"
+                                               << "1234.5";
+    QTest::newRow("date") << QVariant(QDate(2013, 1, 5)) << "yyyy-MM-dd"
+                          << "2013-01-05";
+    QTest::newRow("date plain") << QVariant(QDate(2013, 1, 5)) << ""
+                                << "2013-01-05";
+    QTest::newRow("date chinese") << QVariant(QDate(2013, 1, 5)) << "yyyy年M月d日"
+                                  << "2013年1月5日";
+    QTest::newRow("date with a number format") << QVariant(QDate(2013, 1, 5)) << "#,##0.00"
+                                               << "2013-01-05";
+    QTest::newRow("date time plain") << QVariant(QDateTime(QDate(2013, 1, 5), QTime(8, 30))) << ""
+                                     << "2013-01-05 08:30:00";
+    QTest::newRow("null") << QVariant() << "0.00"
+                          << "";
+    QTest::newRow("boolean") << QVariant(true) << ""
+                             << "是";
+    QTest::newRow("text ignores the format") << QVariant(QStringLiteral("abc")) << "0.00"
+                                             << "abc";
+}
+
+void TestReport::formats() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(TReportFormat::Format(value, format), expected);
+}
+
+void TestReport::expressions_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    // The context stands on the second record (李四, 0.1) of five.
+    QTest::newRow("plain text") << "实发工资"
+                                << ""
+                                << "实发工资";
+    QTest::newRow("field") << "[d0.Name]"
+                           << ""
+                           << "李四";
+    QTest::newRow("field in text") << "姓名：[d0.Name]，部门：[d0.Dept]"
+                                   << ""
+                                   << "姓名：李四，部门：财务部";
+    QTest::newRow("field ignores case") << "[D0.name]"
+                                        << ""
+                                        << "李四";
+    QTest::newRow("field formatted") << "[d0.Amount]"
+                                     << "0.00"
+                                     << "0.10";
+    QTest::newRow("date field") << "[d0.Born]"
+                                << "yyyy年MM月"
+                                << "1990年12月";
+    QTest::newRow("hidden field still readable") << "[d0.Id]"
+                                                 << ""
+                                                 << "2";
+    QTest::newRow("variable") << "[u_Company]"
+                              << ""
+                              << "中庆公司";
+    QTest::newRow("variable ignores case") << "[U_COMPANY]工资表"
+                                           << ""
+                                           << "中庆公司工资表";
+    QTest::newRow("blank variable") << "[u_Blank]"
+                                    << ""
+                                    << " ";
+    QTest::newRow("unknown variable") << "[u_Missing]"
+                                      << ""
+                                      << "[u_Missing]";
+    QTest::newRow("unknown field") << "[d0.Nothing]"
+                                   << ""
+                                   << "[d0.Nothing]";
+    QTest::newRow("unknown data set") << "[d9.Name]"
+                                      << ""
+                                      << "[d9.Name]";
+    QTest::newRow("unknown aggregate field") << "[SUM([d0.Nothing])]"
+                                             << ""
+                                             << "[SUM([d0.Nothing])]";
+    QTest::newRow("page of pages") << "第 [Page] 页 共 [Pages] 页"
+                                   << ""
+                                   << "第 2 页 共 5 页";
+    QTest::newRow("date") << "[Date]"
+                          << ""
+                          << "2013-01-15";
+    QTest::newRow("date formatted") << "[Date]"
+                                    << "yyyy年M月d日"
+                                    << "2013年1月15日";
+    QTest::newRow("time") << "[Time]"
+                          << "hh:mm"
+                          << "08:30";
+    QTest::newRow("line") << "[Line]"
+                          << ""
+                          << "2";
+    QTest::newRow("sum nested brackets") << "[SUM([d0.Amount])]"
+                                         << "0.00"
+                                         << "1237.48";
+    QTest::newRow("sum plain") << "[SUM(d0.Amount)]"
+                               << "#,##0.00"
+                               << "1,237.48";
+    QTest::newRow("sum lower case") << "[sum([D0.amount])]"
+                                    << "0.000"
+                                    << "1237.475";
+    QTest::newRow("count skips empty") << "[COUNT([d0.Amount])]"
+                                       << ""
+                                       << "4";
+    QTest::newRow("count of a text") << "[COUNT([d0.Name])]"
+                                     << ""
+                                     << "5";
+    QTest::newRow("average") << "[AVG([d0.Days])]"
+                             << "0.0"
+                             << "20.8";
+    QTest::newRow("minimum number") << "[MIN([d0.Amount])]"
+                                    << "0.00"
+                                    << "0.10";
+    QTest::newRow("maximum number") << "[MAX([d0.Amount])]"
+                                    << "#,##0.00"
+                                    << "1,234.50";
+    QTest::newRow("minimum date") << "[MIN([d0.Born])]"
+                                  << "yyyy-MM-dd"
+                                  << "1975-01-15";
+    QTest::newRow("maximum text") << "[MAX(d0.Name)]"
+                                  << ""
+                                  << "钱七";
+    QTest::newRow("unclosed bracket") << "合计 [d0.Name"
+                                      << ""
+                                      << "合计 [d0.Name";
+    QTest::newRow("empty brackets") << "[]"
+                                    << ""
+                                    << "[]";
+    QTest::newRow("two parts") << "[d0.Name][d0.Days]天"
+                               << ""
+                               << "李四21天";
+}
+
+void TestReport::expressions() {
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    const TReportExpression expression(text);
+    QCOMPARE(expression.Expand(Context(), format), expected);
+}
+
+void TestReport::pageBreaksReprintHeaders_data() {
+    QTest::addColumn<int>("records");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("a page full") << 5;
+    QTest::newRow("one more") << 6;
+    QTest::newRow("three pages") << 12;
+}
+
+void TestReport::pageBreaksReprintHeaders() {
+    QFETCH(int, records);
+    TDataSet set;
+    set.AddField(QStringLiteral("Name"), TFieldType::Text);
+    set.AddField(QStringLiteral("Amount"), TFieldType::Float);
+    set.CreateDataSet();
+    for (int i = 1; i <= records; ++i)
+        set.AppendRecord({QStringLiteral("员工%1").arg(i), i * 1.5});
+    const TReportDocument doc = SmallPage(100);
+    // Below the page header and the column header, above the footer: 100-20-10-8-10 = 52 mm.
+    const double body = doc.Page.PrintableHeight() - 10 - 8 - 10;
+    const int perPage = int(body / 10);
+    const int expectedPages = std::max(1, (records + perPage - 1) / perPage);
+
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), &set);
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), expectedPages);
+    int next = 1;
+    for (const TReportPage& page : pages) {
+        const QStringList texts = page.Texts();
+        QCOMPARE(texts.value(0), QStringLiteral("工资表"));
+        const int onPage = std::min(perPage, records - next + 1);
+        if (records > 0) {
+            QCOMPARE(texts.value(1), QStringLiteral("姓名"));
+            QCOMPARE(texts.value(2), QStringLiteral("金额"));
+        }
+        for (int i = 0; i < onPage; ++i, ++next) {
+            QCOMPARE(texts.value(3 + 2 * i), QStringLiteral("行 员工%1").arg(next));
+            QCOMPARE(texts.value(4 + 2 * i), QString::number(next * 1.5, 'f', 2));
+        }
+        QCOMPARE(texts.last(), QStringLiteral("第 %1 页 共 %2 页").arg(page.Number).arg(pages.size()));
+        QCOMPARE(page.Size, QSizeF(150, 100));
+        // Nothing but the footer reaches below the body, and nothing leaves the paper's margins.
+        for (const TReportPrimitive& p : page.Primitives) {
+            QVERIFY(p.Rect.top() >= doc.Page.TopMargin - 1e-9);
+            QVERIFY(p.Rect.bottom() <= doc.Page.PageHeight() - doc.Page.BottomMargin + 1e-9);
+            if (p.Text.startsWith(u'行'))
+                QVERIFY(p.Rect.bottom() <= doc.Page.PageHeight() - doc.Page.BottomMargin - 10 + 1e-9);
+        }
+    }
+    QCOMPARE(next, records + 1);
+}
+
+void TestReport::groupsPrintTheirSums() {
+    TReportDocument doc;
+    TReportBand& header = doc.AddBand(TReportBand::TType::GroupHeader, 8, QStringLiteral("d0"));
+    header.GroupKey = QStringLiteral("[d0.Dept]");
+    header.Items << Text(0, 80, 8, QStringLiteral("部门：[d0.Dept]（[COUNT([d0.Name])] 人）"));
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 6, QStringLiteral("d0"));
+    detail.Items << Text(0, 80, 6, QStringLiteral("- [d0.Name]"));
+    TReportBand& footer = doc.AddBand(TReportBand::TType::GroupFooter, 8, QStringLiteral("d0"));
+    footer.GroupKey = QStringLiteral("[d0.Dept]");
+    footer.Items << Text(0, 80, 8, QStringLiteral("[d0.Dept]小计 [SUM([d0.Amount])]"),
+                         QStringLiteral("0.00"));
+    TReportBand& summary = doc.AddBand(TReportBand::TType::Summary, 8);
+    summary.Items << Text(0, 80, 8, QStringLiteral("总计 [SUM([d0.Amount])]"), QStringLiteral("0.00"));
+
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    // 1234.5 + 0.1 + 0.2 = 1234.8; the second department has one amount, 2.675 (which rounds half up on
+    // its decimal text); both together make 1237.475.
+    const QStringList expected = {QStringLiteral("部门：财务部（3 人）"),
+                                  QStringLiteral("- 张三"),
+                                  QStringLiteral("- 李四"),
+                                  QStringLiteral("- 王五"),
+                                  QStringLiteral("财务部小计 1234.80"),
+                                  QStringLiteral("部门：人事部（2 人）"),
+                                  QStringLiteral("- 赵六"),
+                                  QStringLiteral("- 钱七"),
+                                  QStringLiteral("人事部小计 2.68"),
+                                  QStringLiteral("总计 1237.48")};
+    QCOMPARE(pages[0].Texts(), expected);
+}
+
+void TestReport::keepTogetherMovesAGroupToTheNextPage() {
+    // Three records of the first department and two of the second on pages of 60 mm of body: a group
+    // takes 10 + n×10 mm, so the second (30 mm) no longer fits whole below the first (40 mm).
+    for (bool keep : {false, true}) {
+        TReportDocument doc;
+        doc.Page.Height = 80;
+        TReportBand& header = doc.AddBand(TReportBand::TType::GroupHeader, 10, QStringLiteral("d0"));
+        header.GroupKey = QStringLiteral("[d0.Dept]");
+        header.KeepTogether = keep;
+        header.Items << Text(0, 80, 10, QStringLiteral("部门 [d0.Dept]"));
+        TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 10, QStringLiteral("d0"));
+        detail.Items << Text(0, 80, 10, QStringLiteral("[d0.Name]"));
+        TReportRenderer renderer(doc);
+        renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+        const QList<TReportPage> pages = renderer.Render();
+        QCOMPARE(pages.size(), 2);
+        const QStringList first = pages[0].Texts();
+        QCOMPARE(first.contains(QStringLiteral("部门 人事部")), !keep);
+        if (keep)
+            QCOMPARE(pages[1].Texts(), QStringList({QStringLiteral("部门 人事部"), QStringLiteral("赵六"),
+                                                    QStringLiteral("钱七")}));
+        else // without keep-together the first record fits, the second moves on
+            QCOMPARE(pages[1].Texts(), QStringList({QStringLiteral("钱七")}));
+    }
+}
+
+void TestReport::groupStartsNewPage() {
+    TReportDocument doc;
+    TReportBand& title = doc.AddBand(TReportBand::TType::ReportTitle, 10);
+    title.Items << Text(0, 80, 10, QStringLiteral("[u_Company]"));
+    TReportBand& header = doc.AddBand(TReportBand::TType::GroupHeader, 10, QStringLiteral("d0"));
+    header.GroupKey = QStringLiteral("[d0.Dept]");
+    header.StartNewPage = true;
+    header.PrintOnEveryPage = true;
+    header.Items << Text(0, 80, 10, QStringLiteral("部门 [d0.Dept]"));
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 10, QStringLiteral("d0"));
+    detail.Items << Text(0, 80, 10, QStringLiteral("[d0.Name]"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("中庆公司"));
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[0].Texts(),
+             QStringList({QStringLiteral("中庆公司"), QStringLiteral("部门 财务部"), QStringLiteral("张三"),
+                          QStringLiteral("李四"), QStringLiteral("王五")}));
+    QCOMPARE(pages[1].Texts(),
+             QStringList({QStringLiteral("部门 人事部"), QStringLiteral("赵六"), QStringLiteral("钱七")}));
+}
+
+void TestReport::groupHeaderRepeatsOnTheNextPage() {
+    // 40 mm of body: the first department (header and three records) fills it, the second's header
+    // and first record fit on page two with its second record, which goes to page three under a
+    // repeated header.
+    TReportDocument doc;
+    doc.Page.Height = 60;
+    TReportBand& header = doc.AddBand(TReportBand::TType::GroupHeader, 10, QStringLiteral("d0"));
+    header.GroupKey = QStringLiteral("[d0.Dept]");
+    header.PrintOnEveryPage = true;
+    header.Items << Text(0, 80, 10, QStringLiteral("部门 [d0.Dept]"));
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 10, QStringLiteral("d0"));
+    detail.Items << Text(0, 80, 10, QStringLiteral("[d0.Name]"));
+    TReportBand& footer = doc.AddBand(TReportBand::TType::GroupFooter, 10, QStringLiteral("d0"));
+    footer.GroupKey = QStringLiteral("[d0.Dept]");
+    footer.Items << Text(0, 80, 10, QStringLiteral("小计 [SUM([d0.Days])]"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages[0].Texts(), QStringList({QStringLiteral("部门 财务部"), QStringLiteral("张三"),
+                                            QStringLiteral("李四"), QStringLiteral("王五")}));
+    // the footer of the first department opens page two under its repeated header
+    QCOMPARE(pages[1].Texts(), QStringList({QStringLiteral("部门 财务部"), QStringLiteral("小计 63"),
+                                            QStringLiteral("部门 人事部"), QStringLiteral("赵六")}));
+    QCOMPARE(pages[2].Texts(),
+             QStringList({QStringLiteral("部门 人事部"), QStringLiteral("钱七"), QStringLiteral("小计 41")}));
+}
+
+void TestReport::nestedGroups_data() {
+    QTest::addColumn<double>("pageHeight");
+    QTest::addColumn<QList<QStringList>>("expected");
+    QTest::newRow("one page") << 297.0
+                              << QList<QStringList>{{"组 x", "n1", "n2", "组计 3", "组 y", "n3", "组计 3",
+                                                     "A 合计 6", "组 y", "n4", "组计 4", "B 合计 4"}};
+    // six 10 mm bands a page: the second page opens inside team y and repeats its header; the third
+    // opens after team y of B has closed, so nothing is repeated there
+    QTest::newRow("six bands a page")
+        << 80.0
+        << QList<QStringList>{{"组 x", "n1", "n2", "组计 3", "组 y", "n3"},
+                              {"组 y", "组计 3", "A 合计 6", "组 y", "n4", "组计 4"},
+                              {"B 合计 4"}};
+}
+
+void TestReport::nestedGroups() {
+    QFETCH(double, pageHeight);
+    QFETCH(QList<QStringList>, expected);
+    // The outer level (department) has only a footer; the inner one (team) a header repeated on
+    // every page and a footer. Team y appears under both departments and must open twice.
+    TDataSet set;
+    set.AddField(QStringLiteral("Dept"), TFieldType::Text);
+    set.AddField(QStringLiteral("Team"), TFieldType::Text);
+    set.AddField(QStringLiteral("Name"), TFieldType::Text);
+    set.AddField(QStringLiteral("Amount"), TFieldType::Integer);
+    set.CreateDataSet();
+    set.AppendRecord({"A", "x", "n1", 1});
+    set.AppendRecord({"A", "x", "n2", 2});
+    set.AppendRecord({"A", "y", "n3", 3});
+    set.AppendRecord({"B", "y", "n4", 4});
+    TReportDocument doc;
+    doc.Page.Height = pageHeight;
+    TReportBand& outer = doc.AddBand(TReportBand::TType::GroupFooter, 10, QStringLiteral("d0"));
+    outer.GroupKey = QStringLiteral("[d0.Dept]");
+    outer.Items << Text(0, 80, 10, QStringLiteral("[d0.Dept] 合计 [SUM([d0.Amount])]"));
+    TReportBand& header = doc.AddBand(TReportBand::TType::GroupHeader, 10, QStringLiteral("d0"));
+    header.GroupKey = QStringLiteral("[d0.Team]");
+    header.PrintOnEveryPage = true;
+    header.Items << Text(0, 80, 10, QStringLiteral("组 [d0.Team]"));
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 10, QStringLiteral("d0"));
+    detail.Items << Text(0, 80, 10, QStringLiteral("[d0.Name]"));
+    TReportBand& inner = doc.AddBand(TReportBand::TType::GroupFooter, 10, QStringLiteral("d0"));
+    inner.GroupKey = QStringLiteral("[d0.Team]");
+    inner.Items << Text(0, 80, 10, QStringLiteral("组计 [SUM([d0.Amount])]"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), &set);
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), expected.size());
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        QCOMPARE(pages[i].Texts(), expected[i]);
+}
+
+void TestReport::detailBandsPrintInTurn() {
+    TDataSet items;
+    items.AddField(QStringLiteral("Item"), TFieldType::Text, QStringLiteral("项目"));
+    items.CreateDataSet();
+    items.AppendRecord({QStringLiteral("基本工资")});
+    items.AppendRecord({QStringLiteral("岗位津贴")});
+    TReportDocument doc;
+    TReportBand& people = doc.AddBand(TReportBand::TType::ColumnHeader, 8, QStringLiteral("d0"));
+    people.Items << Text(0, 40, 8, QStringLiteral("人员"));
+    TReportBand& names = doc.AddBand(TReportBand::TType::Detail, 8, QStringLiteral("d0"));
+    names.Items << Text(0, 40, 8, QStringLiteral("[d0.Name]"));
+    TReportBand& things = doc.AddBand(TReportBand::TType::ColumnHeader, 8, QStringLiteral("d1"));
+    things.Items << Text(0, 40, 8, QStringLiteral("项目（[COUNT([d1.Item])]）"));
+    TReportBand& rows = doc.AddBand(TReportBand::TType::Detail, 8, QStringLiteral("d1"));
+    rows.Items << Text(0, 40, 8, QStringLiteral("[Line]. [d1.Item] / [d0.Name]"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    renderer.SetDataSet(QStringLiteral("D1"), &items);
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    QStringList expected = {QStringLiteral("人员")};
+    for (int row = 0; row < FSet->RecordCount(); ++row)
+        expected << FSet->ValueAt(row, 2).toString();
+    // d0 stays on its last record while d1 prints
+    expected << QStringLiteral("项目（2）") << QStringLiteral("1. 基本工资 / 钱七")
+             << QStringLiteral("2. 岗位津贴 / 钱七");
+    QCOMPARE(pages[0].Texts(), expected);
+}
+
+void TestReport::payslipStrips_data() {
+    QTest::addColumn<double>("pageHeight");
+    QTest::addColumn<bool>("cutLine");
+    QTest::newRow("all on one page") << 297.0 << true;
+    QTest::newRow("strips never split") << 70.0 << true;
+    QTest::newRow("no cut line") << 297.0 << false;
+}
+
+void TestReport::payslipStrips() {
+    QFETCH(double, pageHeight);
+    QFETCH(bool, cutLine);
+    TReportDocument doc;
+    doc.Page.Height = pageHeight;
+    TReportBand& columns = doc.AddBand(TReportBand::TType::ColumnHeader, 8, QStringLiteral("d0"));
+    columns.PrintOnEveryPage = true;
+    columns.Items << Text(0, 40, 8, QStringLiteral("姓名")) << Text(40, 40, 8, QStringLiteral("实发工资"));
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 8, QStringLiteral("d0"));
+    detail.RepeatColumnHeader = true;
+    detail.CutLine = cutLine;
+    detail.CutGap = 6;
+    detail.Items << Text(0, 40, 8, QStringLiteral("[d0.Name]"))
+                 << Text(40, 40, 8, QStringLiteral("[d0.Amount]"), QStringLiteral("0.00"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    const QList<TReportPage> pages = renderer.Render();
+
+    const int records = FSet->RecordCount();
+    const double strip = 8 + 8 + 6;
+    const int perPage = int((doc.Page.PrintableHeight() + 6) / strip);
+    QCOMPARE(pages.size(), (records + perPage - 1) / perPage);
+    int row = 0;
+    int cuts = 0;
+    for (const TReportPage& page : pages) {
+        // every record carries its own header line, then its values (a missing amount prints nothing)
+        QStringList expected;
+        for (int i = 0; i < perPage && row < records; ++i, ++row) {
+            expected << QStringLiteral("姓名") << QStringLiteral("实发工资")
+                     << FSet->ValueAt(row, 2).toString();
+            if (!FSet->ValueAt(row, 3).isNull())
+                expected << TReportFormat::Format(FSet->ValueAt(row, 3), QStringLiteral("0.00"));
+        }
+        QCOMPARE(page.Texts(), expected);
+        for (const TReportPrimitive& p : page.Primitives)
+            if (p.Kind == TReportPrimitive::TKind::Line && p.PenStyle == Qt::DashLine) {
+                ++cuts;
+                QCOMPARE(p.Rect.left(), doc.Page.LeftMargin);
+                QCOMPARE(p.Rect.right(), doc.Page.PageWidth() - doc.Page.RightMargin);
+            }
+    }
+    QCOMPARE(row, records);
+    // after every record but the last (these pages always have room for the gap)
+    QCOMPARE(cuts, cutLine ? records - 1 : 0);
+}
+
+void TestReport::pageFooterSumsItsPage() {
+    TReportDocument doc;
+    doc.Page.Height = 60; // 40 mm body: three rows of 10 mm above a 10 mm footer
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 10, QStringLiteral("d0"));
+    detail.Items << Text(0, 80, 10, QStringLiteral("[d0.Days]"));
+    TReportBand& footer = doc.AddBand(TReportBand::TType::PageFooter, 10);
+    footer.Items << Text(0, 80, 10, QStringLiteral("本页 [SUM([d0.Days])]"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 2);
+    int row = 0;
+    for (const TReportPage& page : pages) {
+        int sum = 0;
+        const QStringList texts = page.Texts();
+        for (int i = 0; i < texts.size() - 1; ++i, ++row) {
+            QCOMPARE(texts[i], FSet->ValueAt(row, 5).toString());
+            sum += texts[i].toInt();
+        }
+        QCOMPARE(texts.last(), QStringLiteral("本页 %1").arg(sum));
+    }
+}
+
+void TestReport::canGrowStretchesTheRow() {
+    TReportDocument doc;
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, 6, QStringLiteral("d0"));
+    detail.CanGrow = true;
+    TReportItem note = Text(0, 20, 6, QStringLiteral("[u_Note]"));
+    note.WordWrap = true;
+    note.Frame = TReportItem::FrameAll;
+    TReportItem name = Text(20, 30, 6, QStringLiteral("[d0.Name]"));
+    name.Frame = TReportItem::FrameAll;
+    detail.Items << note << name;
+    TReportBand& summary = doc.AddBand(TReportBand::TType::Summary, 6);
+    summary.Items << Text(0, 50, 6, QStringLiteral("完"));
+    const QString longText = QStringLiteral("本月含加班费、夜班津贴、高温补贴以及上月补发的差额");
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    renderer.SetVariable(QStringLiteral("u_Note"), longText);
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    const QFont font = TReportRenderer::ItemFont(note);
+    const double needed = TReportRenderer::TextHeight(longText, font, 19, true);
+    QVERIFY(needed > 6); // the fixture must wrap
+    QList<QRectF> frames;
+    QStringList noteLines;
+    double summaryTop = 0;
+    for (const TReportPrimitive& p : pages[0].Primitives) {
+        if (p.Kind == TReportPrimitive::TKind::Rectangle)
+            frames << p.Rect;
+        if (p.Kind == TReportPrimitive::TKind::Text && p.Text == u"完")
+            summaryTop = p.Rect.top();
+        if (p.Kind == TReportPrimitive::TKind::Text && p.Rect.top() < 10 + needed && p.Rect.left() < 15)
+            noteLines << p.Text;
+    }
+    QVERIFY(noteLines.size() >= 2);
+    QCOMPARE(noteLines.join(QString()), longText);
+    QCOMPARE(frames.size(), 2 * FSet->RecordCount());
+    // both cells of the first row reach the grown bottom, and the next row starts there
+    QVERIFY(qAbs(frames[0].height() - needed) < 1e-6);
+    QCOMPARE(frames[1].bottom(), frames[0].bottom());
+    QCOMPARE(frames[2].top(), frames[0].bottom());
+    QVERIFY(qAbs(summaryTop - (10 + FSet->RecordCount() * needed)) < 1e-6);
+}
+
+void TestReport::itemsBecomePrimitives() {
+    TReportDocument doc;
+    doc.Page.LeftMargin = 15;
+    doc.Page.TopMargin = 20;
+    TReportBand& title = doc.AddBand(TReportBand::TType::ReportTitle, 12);
+    TReportItem text = Text(5, 40, 10, QStringLiteral("[u_Company]"));
+    text.Frame = TReportItem::FrameLeft | TReportItem::FrameBottom;
+    text.Fill = QColor(Qt::yellow);
+    text.FrameWidth = 0.3;
+    TReportItem line;
+    line.Kind = TReportItem::TKind::Line;
+    line.Rect = QRectF(0, 11, 100, 0);
+    TReportItem box;
+    box.Kind = TReportItem::TKind::Rectangle;
+    box.Rect = QRectF(50, 1, 20, 5);
+    TReportItem picture;
+    picture.Kind = TReportItem::TKind::Picture;
+    picture.Rect = QRectF(80, 0, 10, 10);
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer buffer(&picture.Picture);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    title.Items << text << line << box << picture;
+    TReportRenderer renderer(doc);
+    renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("中庆公司"));
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    using TKind = TReportPrimitive::TKind;
+    QList<TKind> kinds;
+    for (const TReportPrimitive& p : pages[0].Primitives)
+        kinds << p.Kind;
+    // the fill under the text, the text, its two frame sides, then the other items in their order
+    QCOMPARE(kinds, QList<TKind>({TKind::Rectangle, TKind::Text, TKind::Line, TKind::Line, TKind::Line,
+                                  TKind::Rectangle, TKind::Picture}));
+    const QList<TReportPrimitive>& p = pages[0].Primitives;
+    QCOMPARE(p[0].Rect, QRectF(20, 20, 40, 10));
+    QCOMPARE(p[0].Fill, QColor(Qt::yellow));
+    QCOMPARE(p[0].PenWidth, 0.0);
+    QCOMPARE(p[1].Text, QStringLiteral("中庆公司"));
+    QCOMPARE(p[1].Font.pointSizeF(), 10.0);
+    QCOMPARE(p[2].Rect, QRectF(QPointF(20, 20), QPointF(20, 30))); // left side
+    QCOMPARE(p[3].Rect, QRectF(QPointF(20, 30), QPointF(60, 30))); // bottom side
+    QCOMPARE(p[3].PenWidth, 0.3);
+    QCOMPARE(p[4].Rect, QRectF(QPointF(15, 31), QPointF(115, 31)));
+    QCOMPARE(p[5].Rect, QRectF(65, 21, 20, 5));
+    QCOMPARE(p[6].Rect, QRectF(95, 20, 10, 10));
+    QCOMPARE(p[6].Image.size(), QSize(8, 4));
+}
+
+void TestReport::painterMapsMillimetres_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("screen") << 96;
+    QTest::newRow("preview zoomed out") << 50;
+    QTest::newRow("printer") << 300;
+}
+
+void TestReport::painterMapsMillimetres() {
+    QFETCH(int, dpi);
+    TReportPage page;
+    page.Size = QSizeF(60, 40);
+    TReportPrimitive box;
+    box.Kind = TReportPrimitive::TKind::Rectangle;
+    box.Rect = QRectF(10, 10, 20, 10);
+    box.Fill = Qt::black;
+    page.Primitives << box;
+    // a picture twice as wide as high in a square: kept in ratio it fills the middle half, stretched
+    // it fills the square
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (bool keep : {true, false}) {
+        TReportPrimitive picture;
+        picture.Kind = TReportPrimitive::TKind::Picture;
+        picture.Rect = QRectF(35, keep ? 2 : 22, 16, 16);
+        picture.Image = red;
+        picture.KeepRatio = keep;
+        page.Primitives << picture;
+    }
+    const QImage image = TReportExporter::PageImage(page, dpi);
+    const double perMm = dpi / 25.4;
+    QCOMPARE(image.size(), QSize(qRound(60 * perMm), qRound(40 * perMm)));
+    auto gray = [&](double xMm, double yMm) {
+        return qGray(image.pixel(int(xMm * perMm), int(yMm * perMm)));
+    };
+    QCOMPARE(gray(20, 15), 0);
+    QCOMPARE(gray(11, 11), 0);
+    QCOMPARE(gray(29, 19), 0);
+    QCOMPARE(gray(8, 15), 255);
+    QCOMPARE(gray(32, 15), 255);
+    QCOMPARE(gray(20, 22), 255);
+    QCOMPARE(gray(20, 8), 255);
+    auto isRed = [&](double xMm, double yMm) {
+        return image.pixel(int(xMm * perMm), int(yMm * perMm)) == QColor(Qt::red).rgb();
+    };
+    QVERIFY(isRed(43, 10));
+    QVERIFY(!isRed(43, 4)); // above the kept-in-ratio picture
+    QVERIFY(isRed(43, 24)); // the stretched one reaches its top
+    QVERIFY(isRed(36, 37));
+
+    // The same page through a painter with an offset, as a preview draws it inside its margin.
+    QImage framed(image.width() + 20, image.height() + 20, QImage::Format_RGB32);
+    framed.fill(Qt::white);
+    QPainter painter(&framed);
+    TReportPainter::Paint(painter, page, perMm, QPointF(20, 20));
+    painter.end();
+    QCOMPARE(qGray(framed.pixel(20 + int(20 * perMm), 20 + int(15 * perMm))), 0);
+    QCOMPARE(qGray(framed.pixel(int(20 * perMm), int(15 * perMm) - int(6 * perMm))), 255);
+}
+
+void TestReport::oversizedBandsStillEnd_data() {
+    QTest::addColumn<double>("headerHeight");
+    QTest::addColumn<double>("detailHeight");
+    QTest::newRow("record taller than the page") << 10.0 << 400.0;
+    QTest::newRow("header taller than the page") << 400.0 << 10.0;
+}
+
+// Bands that cannot fit anywhere print one to a page instead of breaking pages without end.
+void TestReport::oversizedBandsStillEnd() {
+    QFETCH(double, headerHeight);
+    QFETCH(double, detailHeight);
+    TReportDocument doc;
+    TReportBand& header = doc.AddBand(TReportBand::TType::PageHeader, headerHeight);
+    header.Items << Text(0, 50, 5, QStringLiteral("页眉"));
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, detailHeight, QStringLiteral("d0"));
+    detail.Items << Text(0, 50, 5, QStringLiteral("[d0.Name]"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), FSet->RecordCount());
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        QCOMPARE(pages[i].Texts(),
+                 QStringList({QStringLiteral("页眉"), FSet->ValueAt(int(i), 2).toString()}));
+}
+
+void TestReport::renderingLeavesTheCursor() {
+    FSet->SetRecNo(3);
+    const TReportDocument doc = TReportAutoLayout::Build(*FSet, QStringLiteral("工资表"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    QVERIFY(!renderer.Render().isEmpty());
+    QCOMPARE(FSet->RecNo(), 3);
+}
+
+void TestReport::missingDataSetPrintsNoDetails() {
+    TReportDocument doc = SmallPage(100);
+    TReportBand& summary = doc.AddBand(TReportBand::TType::Summary, 10);
+    summary.Items << Text(0, 80, 10, QStringLiteral("[SUM([d0.Amount])]"));
+    TReportRenderer renderer(doc);
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].Texts(), QStringList({QStringLiteral("工资表"), QStringLiteral("[SUM([d0.Amount])]"),
+                                            QStringLiteral("第 1 页 共 1 页")}));
+}
+
+void TestReport::xmlRoundTrip() {
+    TReportDocument doc = TReportAutoLayout::Build(*FSet, QStringLiteral("二〇一三年一月工资表 <&\">"));
+    doc.Page.Landscape = true;
+    doc.Page.LeftMargin = 12.5;
+    doc.Page.BottomMargin = 7.25;
+    TReportBand& group = doc.AddBand(TReportBand::TType::GroupHeader, 9.5, QStringLiteral("d1"));
+    group.Name = QStringLiteral("部门头");
+    group.GroupKey = QStringLiteral("[d1.Dept]");
+    group.KeepTogether = true;
+    group.StartNewPage = true;
+    TReportItem text =
+        Text(1.25, 33.3, 4, QStringLiteral("多行\n文字 [d1.Dept]"), QStringLiteral("#,##0.00"));
+    text.Name = QStringLiteral("t1");
+    text.FontFamily = QStringLiteral("KaiTi");
+    text.FontSize = 10.5;
+    text.Bold = text.Italic = text.Underline = text.WordWrap = true;
+    text.Alignment = Qt::AlignRight | Qt::AlignBottom;
+    text.Frame = TReportItem::FrameLeft | TReportItem::FrameBottom;
+    text.Color = QColor(10, 20, 30);
+    text.Fill = QColor(200, 210, 220, 128);
+    group.Items << text;
+    TReportItem line;
+    line.Kind = TReportItem::TKind::Line;
+    line.Rect = QRectF(0, 9, 100, 0);
+    line.FrameWidth = 0.5;
+    TReportItem rect;
+    rect.Kind = TReportItem::TKind::Rectangle;
+    rect.Rect = QRectF(0.1, 0.2, 0.3, 0.4);
+    TReportItem picture;
+    picture.Kind = TReportItem::TKind::Picture;
+    picture.Rect = QRectF(50, 0, 20, 9);
+    picture.KeepRatio = false;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer buffer(&picture.Picture);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    group.Items << line << rect << picture;
+    const QString key = group.GroupKey;
+    TReportBand& footer = doc.AddBand(TReportBand::TType::GroupFooter, 5, QStringLiteral("d1"));
+    footer.GroupKey = key;
+    footer.CanGrow = true;
+    TReportBand& strip = doc.AddBand(TReportBand::TType::Detail, 7, QStringLiteral("d1"));
+    strip.RepeatColumnHeader = strip.CutLine = strip.PrintOnEveryPage = true;
+    strip.CutGap = 3.5;
+    doc.AddBand(TReportBand::TType::PageHeader, 0);
+
+    const QByteArray xml = doc.ToXml();
+    TReportDocument loaded;
+    loaded.LoadXml(xml);
+    QVERIFY(loaded.Warnings().isEmpty());
+    QCOMPARE(loaded.Bands.size(), doc.Bands.size());
+    for (qsizetype i = 0; i < doc.Bands.size(); ++i)
+        QVERIFY2(loaded.Bands[i] == doc.Bands[i], qPrintable(QString::number(i)));
+    QVERIFY(loaded.Page == doc.Page);
+    QCOMPARE(loaded.Title, doc.Title);
+    QVERIFY(loaded == doc);
+    QCOMPARE(loaded.ToXml(), xml);
+}
+
+void TestReport::newerElementsAreSkipped() {
+    const TReportDocument doc = SmallPage(100);
+    QByteArray xml = doc.ToXml();
+    xml.replace("version=\"1\"", "version=\"2\"");
+    xml.replace("<bands>", "<watermark><text>机密</text></watermark><bands>");
+    xml.replace("<options ", "<script>x</script><options ");
+    xml.replace("<rect ", "<shadow depth=\"2\"/><rect ");
+    xml.replace("</bands>", "<band type=\"sidebar\" height=\"5\"><items/></band></bands>");
+    TReportDocument loaded;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^report: ")));
+    loaded.LoadXml(xml);
+    QVERIFY(loaded == doc);
+    QVERIFY(loaded.Warnings().size() >= 5);
+    QVERIFY(loaded.Warnings().join(u'\n').contains(QStringLiteral("band")));
+    QVERIFY(loaded.Warnings().join(u'\n').contains(QStringLiteral("watermark")));
+}
+
+void TestReport::corruptDocument_data() {
+    QTest::addColumn<QByteArray>("xml");
+    const QByteArray good = SmallPage(100).ToXml();
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not xml") << QByteArray("this is not a report");
+    QTest::newRow("cut short") << good.left(good.size() / 2);
+    QTest::newRow("another root") << QByteArray("<?xml version=\"1.0\"?><report version=\"1\"/>");
+    QTest::newRow("no version") << QByteArray("<zqreport><bands/></zqreport>");
+    QTest::newRow("bad number") << QByteArray(good).replace("height=\"10\"", "height=\"ten\"");
+    QTest::newRow("negative height") << QByteArray(good).replace("height=\"10\"", "height=\"-3\"");
+    QTest::newRow("unknown band type") << QByteArray(good).replace("type=\"detail\"", "type=\"sidebar\"");
+    QTest::newRow("bad boolean") << QByteArray(good).replace("canGrow=\"false\"", "canGrow=\"maybe\"");
+    QTest::newRow("bad alignment") << QByteArray(good).replace("<align>left center", "<align>middle");
+    QTest::newRow("bad frame") << QByteArray(good).replace("<frame></frame>", "<frame>x</frame>");
+    QTest::newRow("bad colour") << QByteArray(good).replace("color=\"#ff000000\"", "color=\"greenish\"");
+    QTest::newRow("margins larger than the paper")
+        << QByteArray(good).replace("left=\"10\" top=\"10\"", "left=\"200\" top=\"10\"");
+    QTest::newRow("trailing junk") << good + "<zqreport version=\"1\"/>";
+}
+
+void TestReport::corruptDocument() {
+    QFETCH(QByteArray, xml);
+    TReportDocument doc = SmallPage(100);
+    QVERIFY(!doc.IsEmpty());
+    try {
+        doc.LoadXml(xml);
+        QFAIL("a corrupt document was accepted");
+    } catch (const EAppError& error) {
+        QVERIFY2(error.Message().startsWith(QStringLiteral("报表格式文件已损坏")), error.what());
+    }
+    QVERIFY(doc.IsEmpty());
+    QVERIFY(doc == TReportDocument());
+    TReportRenderer renderer(doc);
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].Primitives.isEmpty());
+}
+
+void TestReport::autoLayout() {
+    const TReportDocument doc = TReportAutoLayout::Build(*FSet, QStringLiteral("工资表"));
+    QCOMPARE(doc.Title, QStringLiteral("工资表"));
+    const TReportBand* header = doc.FindBand(TReportBand::TType::ColumnHeader, QStringLiteral("d0"));
+    const TReportBand* detail = doc.FindBand(TReportBand::TType::Detail, QStringLiteral("d0"));
+    const TReportBand* summary = doc.FindBand(TReportBand::TType::Summary);
+    QVERIFY(header && detail && summary && doc.FindBand(TReportBand::TType::ReportTitle) &&
+            doc.FindBand(TReportBand::TType::PageFooter));
+    const QList<TField*> visible = FSet->VisibleFields();
+    QCOMPARE(header->Items.size(), visible.size());
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        QCOMPARE(header->Items[i].Text, visible[i]->DisplayLabel());
+        QCOMPARE(detail->Items[i].Text, QStringLiteral("[d0.%1]").arg(visible[i]->FieldName()));
+        QCOMPARE(header->Items[i].Rect.left(), detail->Items[i].Rect.left());
+        QCOMPARE(summary->Items[i].Text.startsWith(QStringLiteral("[SUM(")), visible[i]->IsNumeric());
+    }
+    QVERIFY(doc.Mentions(QStringLiteral("Pages")));
+
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("中庆公司"));
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    const QStringList texts = pages[0].Texts();
+    QCOMPARE(texts.mid(0, 2), QStringList({QStringLiteral("中庆公司"), QStringLiteral("工资表")}));
+    QVERIFY(!texts.contains(QStringLiteral("1"))); // the hidden Id
+    QVERIFY(texts.contains(QStringLiteral("1,237.48")));
+    QVERIFY(texts.contains(QStringLiteral("104"))); // days: 22+21+20+22+19
+    QCOMPARE(texts.last(), QStringLiteral("第 1 页 共 1 页"));
+    // every primitive stays on the printable part of the paper
+    for (const TReportPrimitive& p : pages[0].Primitives) {
+        QVERIFY(p.Rect.left() >= doc.Page.LeftMargin - 1e-9);
+        QVERIFY(p.Rect.right() <= doc.Page.PageWidth() - doc.Page.RightMargin + 1e-9);
+    }
+}
+
+void TestReport::autoLayoutTurnsWideListsSideways() {
+    TDataSet wide;
+    for (int i = 1; i <= 30; ++i)
+        wide.AddField(QStringLiteral("F%1").arg(i), TFieldType::Float, QStringLiteral("应发项目%1").arg(i));
+    wide.CreateDataSet();
+    const TReportDocument doc = TReportAutoLayout::Build(wide, QStringLiteral("工资表"));
+    QVERIFY(doc.Page.Landscape);
+    const TReportBand* detail = doc.FindBand(TReportBand::TType::Detail);
+    QCOMPARE(detail->Items.size(), 30);
+    QVERIFY(detail->Items.last().Rect.right() <= doc.Page.PrintableWidth() + 1e-9);
+    QVERIFY(detail->Items.last().FontSize < 10);
+
+    TDataSet narrow;
+    narrow.AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"), true, 10);
+    narrow.CreateDataSet();
+    QVERIFY(!TReportAutoLayout::Build(narrow, QStringLiteral("名单")).Page.Landscape);
+}
+
+void TestReport::pdfTextReadsBack() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    TReportDocument doc = TReportAutoLayout::Build(*FSet, QStringLiteral("二〇一三年一月工资表"));
+    // Qt writes the text map of a PDF font from the font's own character table; the Noto CJK fonts
+    // give 二 and ⼆ (a Kangxi radical) one glyph, so their text reads back as radicals. A font with one
+    // glyph a character keeps this test about our export rather than about the fonts installed.
+    const QString clean = QStringLiteral("Droid Sans Fallback");
+    if (QFontDatabase::hasFamily(clean))
+        for (TReportBand& band : doc.Bands)
+            for (TReportItem& item : band.Items)
+                item.FontFamily = clean;
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("中庆软件公司"));
+    const QList<TReportPage> pages = renderer.Render();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("工资表.pdf"));
+    TReportExporter::ToPdf(pages, file, doc.Title);
+    QVERIFY_THROWS_EXCEPTION(
+        EAppError, TReportExporter::ToPdf(pages, QStringLiteral("/nonexistent/dir/x.pdf"), doc.Title));
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput())
+                             .normalized(QString::NormalizationForm_KC)
+                             .remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString& expected :
+         {QStringLiteral("中庆软件公司"), QStringLiteral("二〇一三年一月工资表"), QStringLiteral("实发工资"),
+          QStringLiteral("张三"), QStringLiteral("钱七"), QStringLiteral("1,234.50"), QStringLiteral("2.68"),
+          QStringLiteral("1990-12-31"), QStringLiteral("合计"), QStringLiteral("1,237.48"),
+          QStringLiteral("第 1 页 共 1 页")})
+        QVERIFY2(text.contains(QString(expected).remove(u' ')),
+                 qPrintable(expected + QStringLiteral(" missing from:\n") + text));
+}
+
+void TestReport::imagesOnePerPage() {
+    TDataSet set;
+    set.AddField(QStringLiteral("Name"), TFieldType::Text);
+    set.AddField(QStringLiteral("Amount"), TFieldType::Float);
+    set.CreateDataSet();
+    for (int i = 1; i <= 12; ++i)
+        set.AppendRecord({QStringLiteral("员工%1").arg(i), i * 1.5});
+    TReportRenderer renderer(SmallPage(100));
+    renderer.SetDataSet(QStringLiteral("d0"), &set);
+    const QList<TReportPage> pages = renderer.Render();
+    QTemporaryDir dir;
+    for (const QString& suffix : {QStringLiteral("png"), QStringLiteral("jpg")}) {
+        const QStringList files =
+            TReportExporter::ToImages(pages, dir.filePath(QStringLiteral("页.") + suffix), 100);
+        QCOMPARE(files.size(), pages.size());
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            QCOMPARE(QFileInfo(files[i]).fileName(), QStringLiteral("页_%1.%2").arg(i + 1).arg(suffix));
+            const QImage image(files[i]);
+            QCOMPARE(image.size(), QSize(qRound(150 / 25.4 * 100), qRound(100 / 25.4 * 100)));
+            // something was drawn in the body, and the margin stayed white
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        ++dark;
+                        QVERIFY(x >= 10 / 25.4 * 100 - 2 && y >= 10 / 25.4 * 100 - 2);
+                    }
+            QVERIFY(dark > 100);
+        }
+    }
+    QVERIFY_THROWS_EXCEPTION(EAppError,
+                             TReportExporter::ToImages(pages, QStringLiteral("/nonexistent/dir/x.png"), 50));
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
