@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 #include "data/ScriptedPrompter.h"
 #include "settings/CurrentOperator.h"
+#include "support/ProcessMemory.h"
 #include "ui/DBGrid.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,16 +18,6 @@ constexpr int kRows = 50000;
 constexpr int kTexts = 14;
 constexpr int kFloats = 13;
 constexpr int kIntegers = 13; // 40 columns in all
-
-long StatusKb(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void Fill(TDataSet& set) {
     TSqlRows rows;
@@ -76,10 +67,10 @@ int main(int argc, char** argv) {
     TPrompterScope scope(prompts);
     CurrentOperator().LoginId = QStringLiteral("sa");
 
-    const long startKb = StatusKb("VmRSS:");
+    const long startKb = ProcessStatusKb("VmRSS:");
     TDataSet set;
     Fill(set);
-    const long rowsKb = StatusKb("VmRSS:");
+    const long rowsKb = ProcessStatusKb("VmRSS:");
 
     QWidget window;
     window.resize(1280, 800);
@@ -115,9 +106,9 @@ int main(int argc, char** argv) {
     grid->View()->repaint();
     std::printf("grid-sort integer seconds=%.3f\n", Seconds(timer));
 
-    const long endKb = StatusKb("VmRSS:");
+    const long endKb = ProcessStatusKb("VmRSS:");
     std::printf("grid-memory rows-mb=%.1f grid-mb=%.1f process-mb=%.1f peak-mb=%.1f\n",
                 (rowsKb - startKb) / 1024.0, (endKb - rowsKb) / 1024.0, endKb / 1024.0,
-                StatusKb("VmHWM:") / 1024.0);
+                ProcessStatusKb("VmHWM:") / 1024.0);
     return 0;
 }

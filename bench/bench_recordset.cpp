@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/QuerySet.h"
 #include "data/ScriptedPrompter.h"
+#include "support/ProcessMemory.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,16 +15,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kPerType = 10;
-
-long StatusKb(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 QString CreateSql(bool server) {
     QStringList columns{QStringLiteral("Id integer primary key")};
@@ -70,15 +61,15 @@ void Measure(const char* engine) {
     db.Execute(CreateSql(db.IsServer()));
     db.Execute(FillSql(db.IsServer()));
 
-    const long before = StatusKb("VmRSS:");
+    const long before = ProcessStatusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     TBenchSet set;
     const int count = set.Open(QStringLiteral("select * from bench order by Id"));
     const double seconds = timer.nsecsElapsed() / 1e9;
-    const long after = StatusKb("VmRSS:");
+    const long after = ProcessStatusKb("VmRSS:");
     std::printf("recordset-load %-8s rows=%d cols=31 seconds=%.3f rows-memory-mb=%.1f process-peak-mb=%.1f\n", engine,
-                count, seconds, (after - before) / 1024.0, StatusKb("VmHWM:") / 1024.0);
+                count, seconds, (after - before) / 1024.0, ProcessStatusKb("VmHWM:") / 1024.0);
     std::fflush(stdout);
     db.SetConnected(false);
 }

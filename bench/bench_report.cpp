@@ -7,6 +7,7 @@
 #include "report/ReportRenderer.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include "support/ProcessMemory.h"
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -17,16 +18,6 @@ constexpr int kRows = 5000;
 constexpr int kTexts = 4;
 constexpr int kFloats = 24;
 constexpr int kIntegers = 2; // 30 columns in all
-
-long StatusKb(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void Fill(TDataSet& set) {
     const QStringList texts = {QStringLiteral("部门"), QStringLiteral("工号"), QStringLiteral("姓名"),
@@ -70,7 +61,7 @@ double Seconds(QElapsedTimer& timer) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const long startKb = StatusKb("VmRSS:");
+    const long startKb = ProcessStatusKb("VmRSS:");
     TDataSet set;
     Fill(set);
     const TReportDocument doc = TReportAutoLayout::Build(set, QStringLiteral("二〇一三年一月工资表"));
@@ -87,8 +78,8 @@ int main(int argc, char** argv) {
         primitives += page.Primitives.size();
     std::printf("pages: %lld\n", static_cast<long long>(pages.size()));
     std::printf("primitives: %lld\n", static_cast<long long>(primitives));
-    std::printf("memory after render: %ld kB (%ld kB more than at start)\n", StatusKb("VmRSS:"),
-                StatusKb("VmRSS:") - startKb);
+    std::printf("memory after render: %ld kB (%ld kB more than at start)\n", ProcessStatusKb("VmRSS:"),
+                ProcessStatusKb("VmRSS:") - startKb);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("wages.pdf"));
@@ -96,6 +87,6 @@ int main(int argc, char** argv) {
     TReportExporter::ToPdf(pages, file, doc.Title);
     std::printf("pdf export: %.3f s\n", Seconds(timer));
     std::printf("pdf size: %lld kB\n", static_cast<long long>(QFileInfo(file).size() / 1024));
-    std::printf("peak memory: %ld kB\n", StatusKb("VmHWM:"));
+    std::printf("peak memory: %ld kB\n", ProcessStatusKb("VmHWM:"));
     return 0;
 }
