@@ -1,0 +1,79 @@
+#pragma once
+#include "report/ReportDocument.h"
+#include "report/ReportPage.h"
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TDataSet;
+
+// The report store and what a print command hands to a layout: its data sets as d0, d1, …, and the
+// report variables, seen both as [u_Name] and as the fields of the one-row data set "u". A layout is
+// the engine's XML kept in report.Fr3File; an empty value means nobody has designed it yet.
+class TRep {
+public:
+    static constexpr int TitleSize = 100;
+
+    TRep();
+    virtual ~TRep();
+    TRep(const TRep&) = delete;
+    TRep& operator=(const TRep&) = delete;
+
+    // An empty name is ignored; an empty value prints as one space so a blank cell keeps its frame.
+    void AddVariable(const QString& name, const QString& value);
+    const QStringList& VariableNames() const { return FNames; }
+    const QStringList& VariableValues() const { return FValues; }
+    // The variable's value; a name that is not a variable answers with itself.
+    QString VariableValue(const QString& name) const;
+
+    // The sets stay owned by the caller and must outlive the report.
+    void SetDataSets(const QList<TDataSet*>& dataSets);
+    const QList<TDataSet*>& DataSets() const { return FDataSets; }
+    // The name the layout sees the set at the index under: "d0", "d1", …
+    static QString DataSetName(int index) { return QStringLiteral("d%1").arg(index); }
+
+    // Reads the layout of the report row into Document(); Tag() becomes id. A never designed layout
+    // leaves the document empty (Prepare then uses the automatic one); a corrupt one is reported
+    // with ShowInfo and leaves it empty too. Database errors propagate.
+    void LoadLayout(int id);
+    int Tag() const { return FTag; }
+    QString Title() const { return FTitle; }
+    TReportDocument& Document() { return FDocument; }
+    const TReportDocument& Document() const { return FDocument; }
+    // Whether the row held a layout when it was loaded.
+    bool IsDesigned() const { return FDesigned; }
+
+    // The document the preview shows: the loaded one, or for a never designed report the automatic
+    // layout over d0. A corrupt layout gives an empty report.
+    TReportDocument EffectiveDocument() const;
+    QList<TReportPage> Prepare() const;
+
+    // Loads the layout and hands the pages to RunPreview.
+    virtual void Preview(int id);
+
+    // Adds a report row in the group and returns its Id: the highest Id + 1, 1 in an empty table.
+    int NewReport(const QString& title, int groupId);
+    // EAppError when the row no longer exists, so nothing claims a write that did not happen.
+    void DeleteReport(int id);
+    void RenameReport(int id, const QString& title);
+    // Writes Document() into the row named by Tag(), inserting the row when it has gone.
+    void StoreLayout();
+
+    // Shows the prepared pages; the window layer installs the preview window here, tests record.
+    std::function<void(TRep&, const QList<TReportPage>&)> RunPreview;
+
+private:
+    static void CheckTitle(const QString& title);
+    void RebuildUserSet();
+
+    QStringList FNames;
+    QStringList FValues;
+    QList<TDataSet*> FDataSets;
+    std::unique_ptr<TDataSet> FUser;
+    TReportDocument FDocument;
+    QString FTitle;
+    int FTag = 0;
+    bool FDesigned = false;
+    bool FCorrupt = false;
+};
