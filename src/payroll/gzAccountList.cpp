@@ -8,6 +8,7 @@
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzAccountfieldsSet.h"
 #include "settings/CurrentOperator.h"
+#include "settings/Reporter.h"
 #include "settings/KeyValue2.h"
 #include "settings/Operator.h"
 #include "settings/Options.h"
@@ -78,6 +79,7 @@ TgzAccountListFrm::TgzAccountListFrm(QWidget* parent)
     command(FEdit, &TgzAccountListFrm::EditAccount);
     command(FDelete, &TgzAccountListFrm::DeleteAccount);
     command(FRefresh, &TgzAccountListFrm::RefreshAccounts);
+    command(FPrint, &TgzAccountListFrm::PrintAccounts);
     command(FAddItem, &TgzAccountListFrm::AddItem);
     command(FEditItem, &TgzAccountListFrm::EditItem);
     command(FUp, &TgzAccountListFrm::MoveItemUp);
@@ -265,8 +267,11 @@ void TgzAccountListFrm::ShowAccount(QTreeWidgetItem* node) {
             .arg(FCurrent.Architect, FCurrent.Architime.toString(QStringLiteral("yyyy年MM月dd日"))));
     for (QAction* action : SetActions())
         action->setEnabled(true);
-    // Printing comes with the report store (report 34 over the sets and the items).
-    FPrint->setEnabled(false);
+}
+
+// The layouts of group 34 see the account sets as d0 and the items of the open set as d1.
+void TgzAccountListFrm::PrintAccounts() {
+    PrintReports({&FAccounts->DataSet(), &FItems->DataSet()}, PrintGroup, this);
 }
 
 void TgzAccountListFrm::NewAccount() {

@@ -23,6 +23,7 @@ class TgzAccountListFrm : public TWinFrm {
 public:
     static constexpr int ItemLayoutId = 27;
     static constexpr int LastAccountOption = 124;
+    static constexpr int PrintGroup = 34;
 
     explicit TgzAccountListFrm(QWidget* parent = nullptr);
     ~TgzAccountListFrm() override;
@@ -35,6 +36,7 @@ public:
     void EditAccount();
     void DeleteAccount();
     void RefreshAccounts();
+    void PrintAccounts();
     void AddItem();
     void EditItem();
     void MoveItemUp();

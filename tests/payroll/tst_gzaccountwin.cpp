@@ -6,6 +6,7 @@
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzAccountfieldsSet.h"
 #include "settings/CurrentOperator.h"
+#include "settings/Reporter.h"
 #include "settings/KeyValue2.h"
 #include "settings/Operator.h"
 #include "settings/Options.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void moveKeepsTheItemSelected();
     void commandNeedsRight44_data();
     void commandNeedsRight44();
+    void printOffersGroup34();
 
 private:
     static RgzAccount Seed(const QString& name, bool active);
@@ -91,7 +93,7 @@ void TestGzAccountWin::treeSplitsByActiveAndSelectsTheRememberedSet() {
         QCOMPARE(window.StatusLeft()->text(), QStringLiteral("  \\历史帐套\\旧"));
         QCOMPARE(window.StatusRight()->text(), QStringLiteral("创建人: sa  创建时间: 2012年03月01日  "));
         QVERIFY(Action(window, "actAddItem")->isEnabled());
-        QVERIFY(!Action(window, "actPrint")->isEnabled());
+        QVERIFY(Action(window, "actPrint")->isEnabled());
         window.Tree()->setCurrentItem(window.ActiveRoot()->child(0));
         QCOMPARE(window.Current().AcountName, QStringLiteral("管理"));
         window.close();
@@ -290,4 +292,23 @@ void TestGzAccountWin::commandNeedsRight44() {
 }
 
 QTEST_MAIN(TestGzAccountWin)
+
+void TestGzAccountWin::printOffersGroup34() {
+    const RgzAccount r = Seed(QStringLiteral("管理人员"), true);
+    TgzAccountListFrm window;
+    QVERIFY(window.SelectAccount(r.Id));
+    int group = 0;
+    const auto shown = RunReporterWindow;
+    RunReporterWindow = [&group](TReporterFrm& reporter) { group = reporter.Group(); };
+    Action(window, "actPrint")->trigger();
+    QCOMPARE(group, 34);
+
+    group = 0;
+    CurrentOperator().LoginId = QStringLiteral("会计");
+    CurrentOperator().Rights = QStringLiteral(",44,");
+    Action(window, "actPrint")->trigger();
+    QCOMPARE(group, 0);
+    QCOMPARE(FFixture->Prompts().LastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10002).\t"));
+    RunReporterWindow = shown;
+}
 #include "tst_gzaccountwin.moc"
