@@ -1,4 +1,5 @@
 #include "payroll/gzAccountEdit.h"
+#include "data/CommandGuard.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
 #include "ui/zqEdit.h"
@@ -41,15 +42,11 @@ bool TgzAccountEditFrm::Validate() {
     record.AcountName = FName->text().trimmed();
     record.AcountNotes = FNotes->toPlainText();
     record.Active = FActive->isChecked();
-    try {
-        if (!SaveOperation || !SaveOperation(record))
-            return false;
-    } catch (const EAbort&) {
+    // A refusal or an error is shown by the guard and keeps the dialog open with the typed values.
+    bool saved = false;
+    RunCommand([&] { saved = SaveOperation && SaveOperation(record); });
+    if (!saved)
         return false;
-    } catch (const EAppError& e) {
-        ShowInfo(e.Message());
-        return false;
-    }
     FRecord = record;
     return true;
 }

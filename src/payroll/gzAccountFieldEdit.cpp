@@ -1,4 +1,5 @@
 #include "payroll/gzAccountFieldEdit.h"
+#include "data/CommandGuard.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
 #include "ui/zqComboBox.h"
@@ -105,15 +106,11 @@ bool TgzAccountFieldEditFrm::Validate() {
     record.FieldNote = FNote->toPlainText();
     record.IsTotal = FTotal->isChecked();
     record.Xiaoshu = FDecimals->value();
-    try {
-        if (!SaveOperation || !SaveOperation(record))
-            return false;
-    } catch (const EAbort&) {
+    // A refusal or an error is shown by the guard and keeps the dialog open with the typed values.
+    bool saved = false;
+    RunCommand([&] { saved = SaveOperation && SaveOperation(record); });
+    if (!saved)
         return false;
-    } catch (const EAppError& e) {
-        ShowInfo(e.Message());
-        return false;
-    }
     FRecord = record;
     return true;
 }
