@@ -4,7 +4,7 @@
 #include "data/DataSet.h"
 #include "data/ScriptedPrompter.h"
 #include "settings/CurrentOperator.h"
-#include "support/ProcessMemory.h"
+#include "support/BenchFigures.h"
 #include "ui/DBGrid.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,12 +52,6 @@ void Fill(TDataSet& set) {
     set.Load(rows);
 }
 
-double Seconds(QElapsedTimer& timer) {
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    return seconds;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,27 +78,27 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     grid->View()->repaint();
     std::printf("grid-show rows=%d cols=%d seconds=%.3f\n", grid->RowCount(), grid->ColumnCount(),
-                Seconds(timer));
+                LapSeconds(timer));
 
     grid->QuickFilter(QStringLiteral("员工0012"));
     QApplication::processEvents();
     grid->View()->repaint();
-    std::printf("grid-quickfilter shown=%d seconds=%.3f\n", grid->RowCount(), Seconds(timer));
+    std::printf("grid-quickfilter shown=%d seconds=%.3f\n", grid->RowCount(), LapSeconds(timer));
 
     grid->QuickFilter(QString());
     QApplication::processEvents();
     grid->View()->repaint();
-    std::printf("grid-quickfilter-clear shown=%d seconds=%.3f\n", grid->RowCount(), Seconds(timer));
+    std::printf("grid-quickfilter-clear shown=%d seconds=%.3f\n", grid->RowCount(), LapSeconds(timer));
 
     set.SetSort(QStringLiteral("S3 DESC,F2 ASC"));
     QApplication::processEvents();
     grid->View()->repaint();
-    std::printf("grid-sort text+float seconds=%.3f\n", Seconds(timer));
+    std::printf("grid-sort text+float seconds=%.3f\n", LapSeconds(timer));
 
     set.SetSort(QStringLiteral("I5 ASC"));
     QApplication::processEvents();
     grid->View()->repaint();
-    std::printf("grid-sort integer seconds=%.3f\n", Seconds(timer));
+    std::printf("grid-sort integer seconds=%.3f\n", LapSeconds(timer));
 
     const long endKb = ProcessStatusKb("VmRSS:");
     std::printf("grid-memory rows-mb=%.1f grid-mb=%.1f process-mb=%.1f peak-mb=%.1f\n",

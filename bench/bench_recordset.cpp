@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/QuerySet.h"
 #include "data/ScriptedPrompter.h"
-#include "support/ProcessMemory.h"
+#include "support/BenchFigures.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>

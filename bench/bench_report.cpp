@@ -7,7 +7,7 @@
 #include "report/ReportRenderer.h"
 #include <QElapsedTimer>
 #include <QFile>
-#include "support/ProcessMemory.h"
+#include "support/BenchFigures.h"
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -50,12 +50,6 @@ void Fill(TDataSet& set) {
     set.Load(rows);
 }
 
-double Seconds(QElapsedTimer& timer) {
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    return seconds;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +66,7 @@ int main(int argc, char** argv) {
     renderer.SetDataSet(QStringLiteral("d0"), &set);
     renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("中庆软件公司"));
     const QList<TReportPage> pages = renderer.Render();
-    std::printf("render %d rows x %d columns: %.3f s\n", kRows, set.FieldCount(), Seconds(timer));
+    std::printf("render %d rows x %d columns: %.3f s\n", kRows, set.FieldCount(), LapSeconds(timer));
     qsizetype primitives = 0;
     for (const TReportPage& page : pages)
         primitives += page.Primitives.size();
@@ -85,7 +79,7 @@ int main(int argc, char** argv) {
     const QString file = dir.filePath(QStringLiteral("wages.pdf"));
     timer.restart();
     TReportExporter::ToPdf(pages, file, doc.Title);
-    std::printf("pdf export: %.3f s\n", Seconds(timer));
+    std::printf("pdf export: %.3f s\n", LapSeconds(timer));
     std::printf("pdf size: %lld kB\n", static_cast<long long>(QFileInfo(file).size() / 1024));
     std::printf("peak memory: %ld kB\n", ProcessStatusKb("VmHWM:"));
     return 0;

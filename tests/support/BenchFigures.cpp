@@ -1,4 +1,4 @@
-#include "support/ProcessMemory.h"
+#include "support/BenchFigures.h"
 #include <QByteArray>
 #include <QFile>
 
@@ -10,4 +10,10 @@ long ProcessStatusKb(const char* key) {
         if (line.startsWith(key))
             return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+double LapSeconds(QElapsedTimer& timer) {
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    return seconds;
 }
