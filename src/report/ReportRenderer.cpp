@@ -427,88 +427,94 @@ void TReportRenderer::Emit(const TCompiledBand& band, double top, double height)
         // Cells that reach the bottom of a growing band stretch with it, so a table row stays closed.
         if (grow > 0 && item.Kind != TKind::Line && qAbs(item.Rect.bottom() - band.Band->Height) < 0.01)
             r.setBottom(r.bottom() + grow);
-        switch (item.Kind) {
-        case TKind::Line: {
-            TReportPrimitive line = Primitive(TPrim::Line, r);
-            line.PenWidth = item.FrameWidth;
-            line.Color = item.Color;
-            out.append(line);
-            break;
+        const QString text =
+            item.Kind == TKind::Text ? ci.Expression.Expand(FContext, item.Format) : QString();
+        AppendItem(out, item, r, text, ci.Font, ci.Image);
+    }
+}
+
+void TReportRenderer::AppendItem(QList<TReportPrimitive>& out, const TReportItem& item, const QRectF& r,
+                                 const QString& text, const QFont& font, const QImage& image) {
+    switch (item.Kind) {
+    case TKind::Line: {
+        TReportPrimitive line = Primitive(TPrim::Line, r);
+        line.PenWidth = item.FrameWidth;
+        line.Color = item.Color;
+        out.append(line);
+        break;
+    }
+    case TKind::Rectangle: {
+        TReportPrimitive rect = Primitive(TPrim::Rectangle, r);
+        rect.PenWidth = item.FrameWidth;
+        rect.Color = item.Color;
+        rect.Fill = item.Fill;
+        out.append(rect);
+        break;
+    }
+    case TKind::Picture: {
+        TReportPrimitive picture = Primitive(TPrim::Picture, r);
+        picture.Image = image;
+        picture.KeepRatio = item.KeepRatio;
+        out.append(picture);
+        break;
+    }
+    case TKind::Text: {
+        if (item.Fill.isValid()) {
+            TReportPrimitive fill = Primitive(TPrim::Rectangle, r);
+            fill.Fill = item.Fill;
+            out.append(fill);
         }
-        case TKind::Rectangle: {
-            TReportPrimitive rect = Primitive(TPrim::Rectangle, r);
-            rect.PenWidth = item.FrameWidth;
-            rect.Color = item.Color;
-            rect.Fill = item.Fill;
-            out.append(rect);
-            break;
-        }
-        case TKind::Picture: {
-            TReportPrimitive picture = Primitive(TPrim::Picture, r);
-            picture.Image = ci.Image;
-            picture.KeepRatio = item.KeepRatio;
-            out.append(picture);
-            break;
-        }
-        case TKind::Text: {
-            if (item.Fill.isValid()) {
-                TReportPrimitive fill = Primitive(TPrim::Rectangle, r);
-                fill.Fill = item.Fill;
-                out.append(fill);
-            }
-            const QString text = ci.Expression.Expand(FContext, item.Format);
-            const QRectF inner = r.adjusted(kTextPadding, 0, -kTextPadding, 0);
-            const int horizontal = item.Alignment & Qt::AlignHorizontal_Mask;
-            if (!text.isEmpty() && !item.WordWrap && !text.contains(u'\n')) {
-                TReportPrimitive run = Primitive(TPrim::Text, inner);
-                run.Text = text;
-                run.Font = ci.Font;
-                run.Alignment = item.Alignment;
+        const QRectF inner = r.adjusted(kTextPadding, 0, -kTextPadding, 0);
+        const int horizontal = item.Alignment & Qt::AlignHorizontal_Mask;
+        if (!text.isEmpty() && !item.WordWrap && !text.contains(u'\n')) {
+            TReportPrimitive run = Primitive(TPrim::Text, inner);
+            run.Text = text;
+            run.Font = font;
+            run.Alignment = item.Alignment;
+            run.Color = item.Color;
+            out.append(run);
+        } else if (!text.isEmpty()) {
+            const QList<TLine> lines = BreakLines(text, font, inner.width(), item.WordWrap);
+            double block = 0;
+            for (const TLine& line : lines)
+                block += line.Height;
+            double y = inner.top();
+            if (item.Alignment & Qt::AlignVCenter)
+                y += (inner.height() - block) / 2;
+            else if (item.Alignment & Qt::AlignBottom)
+                y += inner.height() - block;
+            for (const TLine& line : lines) {
+                TReportPrimitive run =
+                    Primitive(TPrim::Text, QRectF(inner.left(), y, inner.width(), line.Height));
+                run.Text = text.mid(line.Start, line.Length).trimmed();
+                run.Font = font;
+                run.Alignment = horizontal | Qt::AlignVCenter;
                 run.Color = item.Color;
-                out.append(run);
-            } else if (!text.isEmpty()) {
-                const QList<TLine> lines = BreakLines(text, ci.Font, inner.width(), item.WordWrap);
-                double block = 0;
-                for (const TLine& line : lines)
-                    block += line.Height;
-                double y = inner.top();
-                if (item.Alignment & Qt::AlignVCenter)
-                    y += (inner.height() - block) / 2;
-                else if (item.Alignment & Qt::AlignBottom)
-                    y += inner.height() - block;
-                for (const TLine& line : lines) {
-                    TReportPrimitive run =
-                        Primitive(TPrim::Text, QRectF(inner.left(), y, inner.width(), line.Height));
-                    run.Text = text.mid(line.Start, line.Length).trimmed();
-                    run.Font = ci.Font;
-                    run.Alignment = horizontal | Qt::AlignVCenter;
-                    run.Color = item.Color;
-                    y += line.Height;
-                    if (!run.Text.isEmpty())
-                        out.append(run);
+                y += line.Height;
+                if (!run.Text.isEmpty())
+                    out.append(run);
+            }
+        }
+        if (item.Frame == TReportItem::FrameAll) {
+            TReportPrimitive frame = Primitive(TPrim::Rectangle, r);
+            frame.PenWidth = item.FrameWidth;
+            frame.Color = item.Color;
+            out.append(frame);
+        } else if (item.Frame != TReportItem::NoFrame) {
+            const QList<QPair<int, QLineF>> sides = {
+                {TReportItem::FrameLeft, {r.topLeft(), r.bottomLeft()}},
+                {TReportItem::FrameTop, {r.topLeft(), r.topRight()}},
+                {TReportItem::FrameRight, {r.topRight(), r.bottomRight()}},
+                {TReportItem::FrameBottom, {r.bottomLeft(), r.bottomRight()}}};
+            for (const auto& [side, segment] : sides)
+                if (item.Frame & side) {
+                    TReportPrimitive line = Primitive(TPrim::Line, QRectF(segment.p1(), segment.p2()));
+                    line.PenWidth = item.FrameWidth;
+                    line.Color = item.Color;
+                    out.append(line);
                 }
-            }
-            if (item.Frame == TReportItem::FrameAll) {
-                TReportPrimitive frame = Primitive(TPrim::Rectangle, r);
-                frame.PenWidth = item.FrameWidth;
-                frame.Color = item.Color;
-                out.append(frame);
-            } else if (item.Frame != TReportItem::NoFrame) {
-                const QList<QPair<int, QLineF>> sides = {
-                    {TReportItem::FrameLeft, {r.topLeft(), r.bottomLeft()}},
-                    {TReportItem::FrameTop, {r.topLeft(), r.topRight()}},
-                    {TReportItem::FrameRight, {r.topRight(), r.bottomRight()}},
-                    {TReportItem::FrameBottom, {r.bottomLeft(), r.bottomRight()}}};
-                for (const auto& [side, segment] : sides)
-                    if (item.Frame & side) {
-                        TReportPrimitive line = Primitive(TPrim::Line, QRectF(segment.p1(), segment.p2()));
-                        line.PenWidth = item.FrameWidth;
-                        line.Color = item.Color;
-                        out.append(line);
-                    }
-            }
-            break;
         }
-        }
+        break;
+    }
     }
 }

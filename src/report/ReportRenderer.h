@@ -30,6 +30,9 @@ public:
     // The font a text item prints with, and the height in mm its text needs within a width in mm.
     static QFont ItemFont(const TReportItem& item);
     static double TextHeight(const QString& text, const QFont& font, double widthMm, bool wordWrap);
+    // The primitives of one item placed at rect (mm) showing text; the designer draws items with it too.
+    static void AppendItem(QList<TReportPrimitive>& out, const TReportItem& item, const QRectF& rect,
+                           const QString& text, const QFont& font, const QImage& image);
 
 private:
     struct TCompiledItem {

@@ -59,8 +59,7 @@ TReporterFrm::TReporterFrm(TRep& report, QWidget* parent) : TaFrm(parent), FRepo
     FNew->setEnabled(design);
     FDelete->setEnabled(design);
     FRename->setEnabled(design);
-    // Comes with the report designer; until then there is nothing for it to open.
-    FDesign->setEnabled(false);
+    FDesign->setEnabled(design);
 
     connect(FPreview, &QPushButton::clicked, this, [this] { RunCommand([this] { PreviewReport(); }); });
     connect(FList, &QListWidget::itemDoubleClicked, this,
@@ -68,6 +67,7 @@ TReporterFrm::TReporterFrm(TRep& report, QWidget* parent) : TaFrm(parent), FRepo
     connect(FNew, &QAction::triggered, this, [this] { RunCommand([this] { NewReport(); }); });
     connect(FDelete, &QAction::triggered, this, [this] { RunCommand([this] { DeleteReport(); }); });
     connect(FRename, &QAction::triggered, this, [this] { RunCommand([this] { RenameReport(); }); });
+    connect(FDesign, &QAction::triggered, this, [this] { RunCommand([this] { DesignReport(); }); });
 }
 
 bool TReporterFrm::CanDesign() const {
@@ -113,6 +113,16 @@ void TReporterFrm::PreviewReport() {
         return;
     FReport.Preview(id);
     accept();
+}
+
+void TReporterFrm::DesignReport() {
+    if (!CanDesign())
+        return;
+    int id = 0;
+    QString title;
+    if (!SelectedItem(id, title))
+        return;
+    FReport.Design(id);
 }
 
 void TReporterFrm::NewReport() {

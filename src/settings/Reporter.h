@@ -11,7 +11,7 @@ class TDataSet;
 class TRep;
 
 // The report window of every print command: the layouts stored for the command's group, preview,
-// and for operators with the design right new, delete and rename.
+// and for operators with the design right new, delete, rename and design.
 class TReporterFrm : public TaFrm {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ public:
     void NewReport();
     void DeleteReport();
     void RenameReport();
+    void DesignReport();
 
     QListWidget* ReportList() const { return FList; }
     QAction* NewAction() const { return FNew; }

@@ -5,7 +5,12 @@
 #include "data/Errors.h"
 #include "data/Prompts.h"
 #include "report/ReportAutoLayout.h"
+#include "report/ReportDesigner.h"
 #include "report/ReportRenderer.h"
+#include "ui/StayOnTopLowering.h"
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 namespace {
 const QString kUserSet = QStringLiteral("u");
@@ -79,7 +84,11 @@ TReportDocument TRep::EffectiveDocument() const {
 }
 
 QList<TReportPage> TRep::Prepare() const {
-    TReportRenderer renderer(EffectiveDocument());
+    return Prepare(EffectiveDocument());
+}
+
+QList<TReportPage> TRep::Prepare(const TReportDocument& document) const {
+    TReportRenderer renderer(document);
     for (int i = 0; i < FDataSets.size(); ++i)
         if (FDataSets.at(i) != nullptr)
             renderer.SetDataSet(DataSetName(i), FDataSets.at(i));
@@ -94,6 +103,60 @@ void TRep::Preview(int id) {
     const QList<TReportPage> pages = Prepare();
     if (RunPreview)
         RunPreview(*this, pages);
+}
+
+void TRep::Design(int id) {
+    LoadLayout(id);
+    const TStayOnTopLowering lowered;
+    TReportDesigner designer(EffectiveDocument(), FTitle);
+    QList<QPair<QString, const TDataSet*>> sources;
+    for (int i = 0; i < FDataSets.size(); ++i)
+        sources.append({DataSetName(i), FDataSets.at(i)});
+    designer.SetSources(sources, FNames);
+    designer.OnSave = [this](const TReportDocument& document, bool saveAs) {
+        if (saveAs) {
+            const QString file =
+                SaveFileDialog(QStringLiteral("另存为"), LayoutFileFilter(), QStringLiteral("fr3"));
+            if (file.isEmpty())
+                return false;
+            WriteLayoutFile(document, file);
+            return true;
+        }
+        FDocument = document;
+        StoreLayout();
+        return true;
+    };
+    designer.OnOpen = [this]() -> std::optional<TReportDocument> {
+        const QString file = OpenFileDialog(QStringLiteral("打开"), LayoutFileFilter());
+        if (file.isEmpty())
+            return std::nullopt;
+        ReadLayoutFile(file);
+        return FDocument;
+    };
+    designer.OnRender = [this](const TReportDocument& document) { return Prepare(document); };
+    if (RunDesigner)
+        RunDesigner(designer);
+    else
+        designer.exec();
+}
+
+void TRep::WriteLayoutFile(const TReportDocument& document, const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document.ToXml()) < 0 || !file.commit())
+        throw EAppError(QStringLiteral("无法写入文件 %1\r\n%2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+}
+
+void TRep::ReadLayoutFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EAppError(QStringLiteral("无法打开文件 %1\r\n%2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    TReportDocument loaded;
+    loaded.LoadXml(file.readAll());
+    FDocument = loaded;
+    FDesigned = true;
+    FCorrupt = false;
 }
 
 void TRep::CheckTitle(const QString& title) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDataSet;
+class TReportDesigner;
 
 // The report store and what a print command hands to a layout: its data sets as d0, d1, …, and the
 // report variables, seen both as [u_Name] and as the fields of the one-row data set "u". A layout is
@@ -48,9 +49,20 @@ public:
     // layout over d0. A corrupt layout gives an empty report.
     TReportDocument EffectiveDocument() const;
     QList<TReportPage> Prepare() const;
+    // Lays out a layout over this report's data sets and variables, for the designer's preview.
+    QList<TReportPage> Prepare(const TReportDocument& document) const;
 
     // Loads the layout and hands the pages to RunPreview.
     virtual void Preview(int id);
+    // Loads the layout, or for a never designed report the automatic one (the row stays empty until
+    // the designer saves), and opens the designer on it while the stay-on-top windows step back.
+    virtual void Design(int id);
+
+    // Layout files of the designer's open and save-as. Reading keeps Tag(), so a later save still goes
+    // to the report row the designer was opened for; a corrupt file throws and changes nothing.
+    static void WriteLayoutFile(const TReportDocument& document, const QString& fileName);
+    void ReadLayoutFile(const QString& fileName);
+    static QString LayoutFileFilter() { return QStringLiteral("Fr3文件|*.Fr3|所有文件|*.*"); }
 
     // Adds a report row in the group and returns its Id: the highest Id + 1, 1 in an empty table.
     int NewReport(const QString& title, int groupId);
@@ -62,6 +74,8 @@ public:
 
     // Shows the prepared pages; the window layer installs the preview window here, tests record.
     std::function<void(TRep&, const QList<TReportPage>&)> RunPreview;
+    // Shows the designer modally; tests replace it to drive the designer without a modal loop.
+    std::function<void(TReportDesigner&)> RunDesigner;
 
 private:
     static void CheckTitle(const QString& title);

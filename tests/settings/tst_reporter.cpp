@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
+#include "report/ReportDesigner.h"
 #include "settings/CurrentOperator.h"
 #include "settings/ProjRep.h"
 #include "settings/Reporter.h"
@@ -89,8 +90,7 @@ private slots:
             listed = ListTexts(window.ReportList());
             QCOMPARE(window.ReportList()->currentRow(), 0);
             enabled = {window.NewAction()->isEnabled(), window.DeleteAction()->isEnabled(),
-                       window.RenameAction()->isEnabled()};
-            QVERIFY(!window.DesignAction()->isEnabled());
+                       window.RenameAction()->isEnabled(), window.DesignAction()->isEnabled()};
         };
         if (opens) {
             PrintReports({}, 34);
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(shown, opens);
         if (opens) {
             QCOMPARE(listed, (QStringList{QStringLiteral("2:A样式"), QStringLiteral("1:B样式")}));
-            QCOMPARE(enabled, (QList<bool>{canEdit, canEdit, canEdit}));
+            QCOMPARE(enabled, (QList<bool>{canEdit, canEdit, canEdit, canEdit}));
         }
     }
 
@@ -112,12 +112,14 @@ private slots:
         QTest::newRow("preview") << QStringLiteral("preview");
         QTest::newRow("delete") << QStringLiteral("delete");
         QTest::newRow("rename") << QStringLiteral("rename");
+        QTest::newRow("design") << QStringLiteral("design");
     }
     void commandsWithoutSelection() {
         QFETCH(QString, command);
         TProjRep report;
         bool previewed = false;
         report.RunPreview = [&](TRep&, const QList<TReportPage>&) { previewed = true; };
+        report.RunDesigner = [&](TReportDesigner&) { previewed = true; };
         TReporterFrm window(report);
         window.SetGroup(99);
         QCOMPARE(window.ReportList()->count(), 0);
@@ -125,6 +127,8 @@ private slots:
             window.PreviewReport();
         else if (command == u"delete")
             window.DeleteReport();
+        else if (command == u"design")
+            window.DesignReport();
         else
             window.RenameReport();
         QCOMPARE(Prompts().Texts(), QStringList{kSelectFirst});
@@ -196,6 +200,20 @@ private slots:
                  (QList<TPromptButton>{TPromptButton::Ok, TPromptButton::Cancel}));
         QCOMPARE(ListTexts(window.ReportList()), listed);
         QCOMPARE(StoredTitles().size(), listed.size() + 1);
+    }
+
+    void designOpensTheDesignerOnTheSelectedReport() {
+        TProjRep report;
+        QString designed;
+        report.RunDesigner = [&](TReportDesigner& designer) {
+            designed = QStringLiteral("%1:%2").arg(report.Tag()).arg(designer.windowTitle());
+        };
+        TReporterFrm window(report);
+        window.SetGroup(34);
+        window.ReportList()->setCurrentRow(1);
+        window.DesignAction()->trigger();
+        QCOMPARE(designed, QStringLiteral("1:报表设计 - B样式"));
+        QVERIFY(Prompts().Messages.isEmpty());
     }
 
     void previewClosesTheWindow() {
