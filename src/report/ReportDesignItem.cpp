@@ -69,8 +69,12 @@ void TReportDesignItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     shown.Rect = QRectF(QPointF(0, 0), FSize);
     const QFont font = shown.Kind == TReportItem::TKind::Text ? TReportRenderer::ItemFont(shown) : QFont();
     TReportRenderer::AppendItem(page.Primitives, shown, shown.Rect, shown.Text, font, FImage);
-    // The page's millimetres are the scene's units already, so the painter's own transform does the zoom.
-    TReportPainter::Paint(*painter, page, 1.0);
+    // Drawn in device pixels, as the preview does, so thin frames stay one pixel and not one millimetre.
+    const double pixelsPerMm = std::max(painter->worldTransform().m11(), 0.01);
+    painter->save();
+    painter->scale(1 / pixelsPerMm, 1 / pixelsPerMm);
+    TReportPainter::Paint(*painter, page, pixelsPerMm);
+    painter->restore();
     PaintPlaceholder(painter);
 
     if (isSelected()) {

@@ -83,13 +83,13 @@ TReportDesigner::TReportDesigner(const TReportDocument& document, const QString&
     splitter->addWidget(FView);
     splitter->addWidget(FPanel);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({210, 640, 300});
+    splitter->setSizes({190, 790, 300});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(FToolBar);
     layout->addWidget(splitter, 1);
     layout->addWidget(FStatus);
-    resize(1180, 780);
+    resize(1280, 800);
 
     // The scene reports gestures from inside its own mouse and key handlers, and an edit rebuilds the
     // scene, so the edit waits until the handler has returned.
