@@ -6,6 +6,7 @@
 #include "data/Prompts.h"
 #include "report/ReportExporter.h"
 #include "report/ReportPainter.h"
+#include "report/ReportRtfExporter.h"
 #include "report/ReportXlsxExporter.h"
 #include <QAction>
 #include <QComboBox>
@@ -61,6 +62,7 @@ TReportPreview::TReportPreview(const QList<TReportPage>& pages, const TDataSet* 
     addAction(QStringLiteral("PDF"), "actPdf", &TReportPreview::ExportPdf);
     addAction(QStringLiteral("图片"), "actImages", &TReportPreview::ExportImages);
     addAction(QStringLiteral("Excel"), "actXlsx", &TReportPreview::ExportXlsx);
+    addAction(QStringLiteral("RTF"), "actRtf", &TReportPreview::ExportRtf);
     FToolBar->addSeparator();
     addAction(QStringLiteral("首页"), "actFirst", &TReportPreview::FirstPage);
     addAction(QStringLiteral("上页"), "actPrior", &TReportPreview::PriorPage);
@@ -269,6 +271,15 @@ bool TReportPreview::ExportXlsx() {
     if (file.isEmpty())
         return false;
     TReportXlsxExporter::ToXlsx(*FDataSet, file, FTitle);
+    return true;
+}
+
+bool TReportPreview::ExportRtf() {
+    const QString file = SaveFileDialog(QStringLiteral("导出为RTF文件"), QStringLiteral("RTF文件 (*.rtf)"),
+                                        QStringLiteral("rtf"));
+    if (file.isEmpty())
+        return false;
+    TReportRtfExporter::ToRtf(FPages, file, FTitle);
     return true;
 }
 

@@ -45,6 +45,7 @@ public:
     bool ExportPdf();
     bool ExportImages();
     bool ExportXlsx();
+    bool ExportRtf();
 
     // Shows the print dialog and answers whether the user chose to print.
     std::function<bool(QPrinter&, QWidget*)> RunPrintDialog;
