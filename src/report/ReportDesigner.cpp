@@ -179,11 +179,15 @@ void TReportDesigner::BuildToolBar() {
     addBand->setMenu(bands);
     addBand->setPopupMode(QToolButton::InstantPopup);
     FToolBar->addWidget(addBand);
-    QAction* remove = add(QStringLiteral("删除"), "actDelete", [this] { DeleteSelection(); });
-    // Only on the design surface: in the property boxes the key deletes characters.
-    remove->setShortcut(QKeySequence::Delete);
-    remove->setShortcutContext(Qt::WidgetShortcut);
-    FView->addAction(remove);
+    // These keys act only on the design surface; in the property boxes they edit the text.
+    const auto onSurface = [this](QAction* action, QKeySequence::StandardKey key) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        FView->addAction(action);
+    };
+    onSurface(add(QStringLiteral("删除"), "actDelete", [this] { DeleteSelection(); }), QKeySequence::Delete);
+    onSurface(add(QStringLiteral("复制"), "actCopy", [this] { CopySelection(); }), QKeySequence::Copy);
+    onSurface(add(QStringLiteral("粘贴"), "actPaste", [this] { Paste(); }), QKeySequence::Paste);
     FToolBar->addSeparator();
 
     QAction* snap = FToolBar->addAction(QStringLiteral("对齐网格"));
@@ -297,6 +301,17 @@ int TReportDesigner::TargetBand() const {
     return FDocument.Bands.isEmpty() ? -1 : 0;
 }
 
+const TField* TReportDesigner::FieldOf(const QString& expression) const {
+    static const QRegularExpression field(QStringLiteral("^\\[(\\w+)\\.(\\w+)\\]$"));
+    const QRegularExpressionMatch match = field.match(expression);
+    if (!match.hasMatch())
+        return nullptr;
+    for (const auto& [name, dataSet] : FDataSets)
+        if (dataSet != nullptr && name.compare(match.captured(1), Qt::CaseInsensitive) == 0)
+            return dataSet->FindField(match.captured(2));
+    return nullptr;
+}
+
 TReportItem TReportDesigner::NewItem(TKind kind, const TReportBand& band) const {
     // Next to what the band's first row already holds, so a column of fields builds up left to right.
     double x = 0;
@@ -344,21 +359,20 @@ void TReportDesigner::InsertExpression(int band, QPointF position, const QString
         item.Rect.moveTopLeft(
             QPointF(position.x(), std::max(0.0, std::min(position.y(), target.Height - item.Rect.height()))));
     item.Text = expression;
+    const TField* column = FieldOf(expression);
+    if (column != nullptr && target.Type == TType::ColumnHeader) {
+        // A header shows what the column is called, not its value.
+        item.Text = column->DisplayLabel();
+        item.Alignment = Qt::AlignCenter;
+        item.Bold = true;
+    }
     // A number field dropped where totals print becomes its total.
-    static const QRegularExpression field(QStringLiteral("^\\[(\\w+)\\.(\\w+)\\]$"));
-    const QRegularExpressionMatch match = field.match(expression);
-    if (match.hasMatch() && (target.Type == TType::Summary || target.Type == TType::GroupFooter)) {
-        for (const auto& [name, dataSet] : FDataSets) {
-            const TField* column = dataSet && name.compare(match.captured(1), Qt::CaseInsensitive) == 0
-                                       ? dataSet->FindField(match.captured(2))
-                                       : nullptr;
-            if (column == nullptr || !column->IsNumeric())
-                continue;
-            item.Text = QStringLiteral("SUM(%1)").arg(expression);
-            item.Alignment = Qt::AlignRight | Qt::AlignVCenter;
-            if (column->DataType() == TFieldType::Float)
-                item.Format = QStringLiteral("#,##0.00");
-        }
+    const bool totals = target.Type == TType::Summary || target.Type == TType::GroupFooter;
+    if (column != nullptr && totals && column->IsNumeric()) {
+        item.Text = QStringLiteral("SUM(%1)").arg(expression);
+        item.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (column->DataType() == TFieldType::Float)
+            item.Format = QStringLiteral("#,##0.00");
     }
     TReportDocument after = FDocument;
     after.Bands[band].Items.append(item);
@@ -472,6 +486,32 @@ void TReportDesigner::DeleteSelection() {
     after.Bands.removeAt(band);
     FScene->SetCurrentBand(-1);
     Apply(QStringLiteral("删除栏"), after);
+}
+
+void TReportDesigner::CopySelection() {
+    const QList<TReportItemRef> selected = SelectedItems();
+    if (selected.isEmpty())
+        return;
+    FCopied.clear();
+    for (TReportItemRef ref : selected)
+        FCopied.append(FDocument.Bands.at(ref.Band).Items.at(ref.Index));
+    FCopiedFrom = selected.first().Band;
+}
+
+void TReportDesigner::Paste() {
+    const int band = TargetBand();
+    if (FCopied.isEmpty() || band < 0)
+        return;
+    const double offset = band == FCopiedFrom ? 2 * std::max(FScene->GridStep(), 1.0) : 0;
+    TReportDocument after = FDocument;
+    QList<TReportItemRef> pasted;
+    for (TReportItem item : FCopied) {
+        item.Rect.translate(offset, offset);
+        pasted.append({band, int(after.Bands.at(band).Items.size())});
+        after.Bands[band].Items.append(item);
+    }
+    Apply(QStringLiteral("粘贴"), after);
+    SelectItems(pasted);
 }
 
 void TReportDesigner::ChangeItems(const QString& description,

@@ -13,6 +13,7 @@ class QLabel;
 class QToolBar;
 class QUndoStack;
 class TDataSet;
+class TField;
 class TReportFieldList;
 class TReportPropertyPanel;
 
@@ -51,6 +52,10 @@ public:
     void AddBand(TReportBand::TType type);
     // The selected items, or with none selected the current band with its items.
     void DeleteSelection();
+    // Copies the selected items; pasting puts them into the current band, a little apart when they
+    // would land on themselves.
+    void CopySelection();
+    void Paste();
     void ChangeItems(const QString& description, const std::function<void(TReportItem&)>& change);
     void ChangeBand(const QString& description, const std::function<void(TReportBand&)>& change);
     void ChangeDocument(const QString& description, const std::function<void(TReportDocument&)>& change);
@@ -94,6 +99,8 @@ private:
     // Whether the designer may close: unsaved changes are saved, dropped or kept on the user's word.
     bool MayClose();
     int TargetBand() const;
+    // The field an expression such as [d0.Pay] names, or nullptr.
+    const TField* FieldOf(const QString& expression) const;
     TReportItem NewItem(TReportItem::TKind kind, const TReportBand& band) const;
     // The bytes of an image file the user picks, checked to be an image.
     std::optional<QByteArray> AskPicture();
@@ -101,6 +108,8 @@ private:
     TReportDocument FDocument;
     QString FTitle;
     QList<QPair<QString, const TDataSet*>> FDataSets;
+    QList<TReportItem> FCopied;
+    int FCopiedFrom = -1;
     QUndoStack* FUndo;
     TReportDesignScene* FScene;
     QGraphicsView* FView;

@@ -210,6 +210,9 @@ private slots:
         QTest::newRow("text in the summary") << int(TType::Summary) << "[d0.Name]"
                                              << "[d0.Name]"
                                              << "";
+        QTest::newRow("caption in the column header") << int(TType::ColumnHeader) << "[d0.Pay]"
+                                                      << "实发"
+                                                      << "";
         QTest::newRow("pages in the footer") << int(TType::PageFooter) << "[Pages]"
                                              << "[Pages]"
                                              << "";
@@ -241,6 +244,27 @@ private slots:
         QCOMPARE(added.Format, format);
         QCOMPARE(added.Rect.left(), 20.0);
         QVERIFY(added.Rect.bottom() <= Doc().Bands.at(band).Height + 1e-9);
+    }
+
+    void copiedItemsPasteIntoTheCurrentBand() {
+        const int detail = Detail();
+        const int summary = Summary();
+        const QList<TReportItem> items = Doc().Bands.at(detail).Items;
+        Designer().SelectItems({{detail, 0}, {detail, 1}});
+        Action("actCopy")->trigger();
+        Action("actPaste")->trigger();
+        // Into the same band they move off the originals.
+        QCOMPARE(Doc().Bands.at(detail).Items.size(), items.size() + 2);
+        QCOMPARE(Doc().Bands.at(detail).Items.at(items.size()).Rect, items.at(0).Rect.translated(2, 2));
+        QCOMPARE(Designer().SelectedItems(),
+                 (QList<TReportItemRef>{{detail, int(items.size())}, {detail, int(items.size()) + 1}}));
+        Designer().SelectItems({});
+        Designer().SetCurrentBand(summary);
+        Action("actPaste")->trigger();
+        const TReportItem pasted = Doc().Bands.at(summary).Items.last();
+        QCOMPARE(pasted.Text, items.at(1).Text);
+        QCOMPARE(pasted.Rect, items.at(1).Rect);
+        QCOMPARE(Designer().UndoStack()->undoText(), QStringLiteral("粘贴"));
     }
 
     void panelEditsEverySelectedItemInOneStep() {
