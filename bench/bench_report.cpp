@@ -1,13 +1,15 @@
 // Lays out a 5,000-row, 30-column wage sheet from the automatic layout and exports it to PDF; prints,
 // one line each, the seconds to lay out the pages, the pages made, the seconds to write the PDF, its
-// size, and the memory the process holds. The rows live in memory only; no database is involved.
+// size, the same for RTF, and the memory the process holds. The rows live in memory only; no database is
+// involved.
 #include "data/DataSet.h"
 #include "report/ReportAutoLayout.h"
 #include "report/ReportExporter.h"
 #include "report/ReportRenderer.h"
+#include "report/ReportRtfExporter.h"
+#include "support/BenchFigures.h"
 #include <QElapsedTimer>
 #include <QFile>
-#include "support/BenchFigures.h"
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -81,6 +83,11 @@ int main(int argc, char** argv) {
     TReportExporter::ToPdf(pages, file, doc.Title);
     std::printf("pdf export: %.3f s\n", LapSeconds(timer));
     std::printf("pdf size: %lld kB\n", static_cast<long long>(QFileInfo(file).size() / 1024));
+    const QString rtf = dir.filePath(QStringLiteral("wages.rtf"));
+    timer.restart();
+    TReportRtfExporter::ToRtf(pages, rtf, doc.Title);
+    std::printf("rtf export: %.3f s\n", LapSeconds(timer));
+    std::printf("rtf size: %lld kB\n", static_cast<long long>(QFileInfo(rtf).size() / 1024));
     std::printf("peak memory: %ld kB\n", ProcessStatusKb("VmHWM:"));
     return 0;
 }
