@@ -122,6 +122,7 @@ TReportPreview::TReportPreview(const QList<TReportPage>& pages, const TDataSet* 
             SetZoomMode(TZoomMode::Percent, FZoom->itemData(index).toInt());
     });
     FIndex = FPages.isEmpty() ? -1 : 0;
+    FScroll->viewport()->installEventFilter(this);
     UpdatePage();
 }
 
@@ -196,10 +197,16 @@ void TReportPreview::UpdatePage() {
     FCanvas->resize(pixmap.size());
 }
 
-void TReportPreview::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (FZoomMode != TZoomMode::Percent)
+// The fitting modes follow the room the page has, which is known only once the scroll area has been
+// laid out, after the window's own resize; and a scroll bar coming or going changes it again.
+bool TReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FScroll->viewport() && event->type() == QEvent::Resize &&
+        FZoomMode != TZoomMode::Percent && !FUpdating) {
+        FUpdating = true;
         UpdatePage();
+        FUpdating = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TReportPreview::PrintPages(const QList<TReportPage>& pages, QPrinter& printer) {

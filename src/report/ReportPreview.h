@@ -53,7 +53,7 @@ public:
     static void PrintPages(const QList<TReportPage>& pages, QPrinter& printer);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdatePage();
@@ -65,6 +65,7 @@ private:
     int FIndex = -1;
     TZoomMode FZoomMode = TZoomMode::FitWidth;
     int FPercent = 100;
+    bool FUpdating = false;
     QToolBar* FToolBar;
     QScrollArea* FScroll;
     QLabel* FCanvas;

@@ -6,6 +6,7 @@
 #include "report/ReportRenderer.h"
 #include "report/ReportXlsxExporter.h"
 #include <QPrinter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -127,6 +128,23 @@ private slots:
             QCOMPARE(scale, preview.logicalDpiX() / 25.4 * percent / 100.0);
             break;
         }
+    }
+
+    void opensFittingThePageToTheWindow() {
+        auto set = Wages(3);
+        TReportPreview preview(Pages(*set), set.get(), QString());
+        preview.resize(800, 600);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCoreApplication::processEvents();
+        const QWidget* viewport = preview.findChild<QScrollArea*>(QStringLiteral("PageScroll"))->viewport();
+        const QSize canvas = preview.findChild<QWidget*>(QStringLiteral("PageCanvas"))->size();
+        QVERIFY2(canvas.width() <= viewport->width() && canvas.width() > viewport->width() * 0.9,
+                 qPrintable(QStringLiteral("%1 in %2").arg(canvas.width()).arg(viewport->width())));
+        // And it follows the window when that is made wider.
+        preview.resize(1000, 600);
+        QCoreApplication::processEvents();
+        QVERIFY(preview.findChild<QWidget*>(QStringLiteral("PageCanvas"))->width() > canvas.width());
     }
 
     void printDrawsEveryPage_data() {
