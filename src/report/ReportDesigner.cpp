@@ -423,9 +423,10 @@ void TReportDesigner::MoveItems(const QList<TReportItemMove>& moves) {
         selection.append({band, int(after.Bands.at(band).Items.size())});
         after.Bands[band].Items.append(item);
     }
-    Apply(QStringLiteral("移动"), after);
-    // The scene may still show the dragged positions when nothing changed.
-    FScene->Build(FDocument);
+    if (after == FDocument)
+        FScene->Build(FDocument); // the items still stand where the drag left them, off the grid or band
+    else
+        Apply(QStringLiteral("移动"), after);
     SelectItems(selection);
 }
 

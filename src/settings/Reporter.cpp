@@ -116,11 +116,9 @@ void TReporterFrm::PreviewReport() {
 }
 
 void TReporterFrm::DesignReport() {
-    if (!CanDesign())
-        return;
     int id = 0;
     QString title;
-    if (!SelectedItem(id, title))
+    if (!CanDesign() || !SelectedItem(id, title))
         return;
     FReport.Design(id);
 }
@@ -137,11 +135,9 @@ void TReporterFrm::NewReport() {
 }
 
 void TReporterFrm::DeleteReport() {
-    if (!CanDesign())
-        return;
     int id = 0;
     QString title;
-    if (!SelectedItem(id, title))
+    if (!CanDesign() || !SelectedItem(id, title))
         return;
     TMessageRequest question;
     question.Caption = ApplicationTitle();
@@ -156,11 +152,9 @@ void TReporterFrm::DeleteReport() {
 }
 
 void TReporterFrm::RenameReport() {
-    if (!CanDesign())
-        return;
     int id = 0;
     QString title;
-    if (!SelectedItem(id, title))
+    if (!CanDesign() || !SelectedItem(id, title))
         return;
     const std::optional<QString> newTitle =
         InputBox(QStringLiteral("修改报表标题"), QStringLiteral("请输入新的报表名称:\t\t"), title);
