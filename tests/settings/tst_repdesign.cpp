@@ -6,6 +6,7 @@
 #include "report/ReportDesigner.h"
 #include "report/ReportFieldList.h"
 #include "settings/ProjRep.h"
+#include "support/ReportFixtures.h"
 #include "support/TestDatabase.h"
 #include <QAction>
 #include <QTemporaryDir>
@@ -33,26 +34,6 @@ int ReportCount() {
     return VarToInt(Db().SelectValue(QStringLiteral("select count(*) from report")));
 }
 
-TReportDocument OneTextDocument(const QString& text) {
-    TReportDocument document;
-    document.Title = text;
-    TReportBand& band = document.AddBand(TReportBand::TType::ReportTitle, 12);
-    TReportItem item;
-    item.Rect = QRectF(0, 0, 100, 8);
-    item.Text = text;
-    band.Items.append(item);
-    return document;
-}
-
-std::unique_ptr<TDataSet> Wages() {
-    auto set = std::make_unique<TDataSet>();
-    set->AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"));
-    set->AddField(QStringLiteral("Pay"), TFieldType::Float, QStringLiteral("实发"));
-    set->CreateDataSet();
-    set->AppendRecord({QStringLiteral("张三"), 1234.5});
-    return set;
-}
-
 } // namespace
 
 class TestRepDesign : public QObject {
@@ -66,7 +47,7 @@ class TestRepDesign : public QObject {
 private slots:
     void init() {
         FDb = std::make_unique<TDbFixture>();
-        FWages = Wages();
+        FWages = SmallWages();
         InsertReport(1, QStringLiteral("工资单"));
         InsertReport(2, QStringLiteral("别的"));
     }

@@ -6,6 +6,7 @@
 #include "settings/CurrentOperator.h"
 #include "settings/ProjRep.h"
 #include "settings/RepSet.h"
+#include "support/ReportFixtures.h"
 #include "support/TestDatabase.h"
 #include <QtTest>
 
@@ -37,27 +38,6 @@ QStringList GroupTitles(int group) {
     for (int row = 0; row < set.DataSet().RecordCount(); ++row)
         titles << set.DataSet().ValueAt(row, set.TitleField->Index()).toString();
     return titles;
-}
-
-// A report title band that prints the variables, so a render shows what the report was given.
-TReportDocument VariablesDocument(const QString& text) {
-    TReportDocument document;
-    TReportBand& band = document.AddBand(TReportBand::TType::ReportTitle, 10);
-    TReportItem item;
-    item.Rect = QRectF(0, 0, 180, 8);
-    item.Text = text;
-    band.Items.append(item);
-    return document;
-}
-
-std::unique_ptr<TDataSet> Wages() {
-    auto set = std::make_unique<TDataSet>();
-    set->AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"));
-    set->AddField(QStringLiteral("Pay"), TFieldType::Float, QStringLiteral("实发"));
-    set->CreateDataSet();
-    set->AppendRecord({QStringLiteral("张三"), 1234.5});
-    set->AppendRecord({QStringLiteral("李四"), 800.0});
-    return set;
 }
 
 QStringList AllTexts(const QList<TReportPage>& pages) {
@@ -192,9 +172,8 @@ private slots:
                  (QStringList{QStringLiteral("瑞禾公司"), QStringLiteral("010-1"), QStringLiteral(" "),
                               QStringLiteral(" "), QStringLiteral("100000"), QStringLiteral("clerk")}));
 
-        InsertReport(
-            1, 34, QStringLiteral("变量"),
-            VariablesDocument(QStringLiteral("[u_Company]|[u_Fax]|[u_Operator]|[u_Nothing]")).ToXml());
+        InsertReport(1, 34, QStringLiteral("变量"),
+                     OneTextDocument(QStringLiteral("[u_Company]|[u_Fax]|[u_Operator]|[u_Nothing]")).ToXml());
         rep.LoadLayout(1);
         QCOMPARE(AllTexts(rep.Prepare()), QStringList{QStringLiteral("瑞禾公司| |clerk|[u_Nothing]")});
     }
@@ -213,7 +192,7 @@ private slots:
         QCOMPARE(rep.Tag(), 5);
         if (!rowExists)
             Db().ExecSQL(QStringLiteral("delete from report"));
-        rep.Document() = VariablesDocument(QStringLiteral("标题 [Page]"));
+        rep.Document() = OneTextDocument(QStringLiteral("标题 [Page]"));
         rep.StoreLayout();
         QVERIFY(!Db().InTransaction());
         QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select count(*) from report where Id=5"))), 1);
@@ -221,12 +200,12 @@ private slots:
         TRep again;
         again.LoadLayout(5);
         QVERIFY(again.IsDesigned());
-        QVERIFY(again.Document() == VariablesDocument(QStringLiteral("标题 [Page]")));
+        QVERIFY(again.Document() == OneTextDocument(QStringLiteral("标题 [Page]")));
     }
 
     void neverDesignedPreviewsTheAutomaticLayout() {
         InsertReport(1, 34, QStringLiteral("工资单"));
-        auto wages = Wages();
+        auto wages = SmallWages();
         TRep rep;
         rep.SetDataSets({wages.get()});
         QList<TReportPage> shown;
@@ -247,12 +226,12 @@ private slots:
     void corruptLayoutShowsTheErrorAndAnEmptyReport_data() {
         QTest::addColumn<QByteArray>("layout");
         QTest::newRow("not xml") << QByteArray("\x01\x02garbage");
-        QTest::newRow("cut short") << VariablesDocument(QStringLiteral("x")).ToXml().left(60);
+        QTest::newRow("cut short") << OneTextDocument(QStringLiteral("x")).ToXml().left(60);
     }
     void corruptLayoutShowsTheErrorAndAnEmptyReport() {
         QFETCH(QByteArray, layout);
         InsertReport(1, 34, QStringLiteral("坏样式"), layout);
-        auto wages = Wages();
+        auto wages = SmallWages();
         TRep rep;
         rep.SetDataSets({wages.get()});
         bool previewed = false;
