@@ -1,10 +1,10 @@
 #include "report/ReportPropertyPanel.h"
 #include "report/ReportBandStrip.h"
+#include "report/ReportFonts.h"
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +40,6 @@ const QList<QPair<QString, int>> kVertical{{QStringLiteral("顶端"), Qt::AlignT
 const QStringList kFormats{
     QString(),           QStringLiteral("#,##0.00"),   QStringLiteral("0.00"),
     QStringLiteral("0"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy年MM月dd日")};
-const QStringList kCjkFamilies{QStringLiteral("SimSun"), QStringLiteral("SimHei"), QStringLiteral("KaiTi"),
-                               QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")};
 
 int IndexOfAlignment(const QList<QPair<QString, int>>& choices, int alignment) {
     for (int i = 0; i < choices.size(); ++i)
@@ -274,9 +272,8 @@ QWidget* TReportPropertyPanel::BuildItemPage() {
     FFontFamily = new QComboBox(this);
     FFontFamily->setObjectName(QStringLiteral("cbFontFamily"));
     FFontFamily->setEditable(true);
-    QStringList families = kCjkFamilies + QFontDatabase::families();
-    families.removeDuplicates();
-    FFontFamily->addItems(families);
+    // Only faces whose text reads back from a PDF as printed; a layout's own family still shows as typed.
+    FFontFamily->addItems(TReportFonts::Offered());
     FItemForm->addRow(QStringLiteral("字体"), FFontFamily);
     FFontSize = new QDoubleSpinBox(this);
     FFontSize->setObjectName(QStringLiteral("edtFontSize"));

@@ -1,5 +1,6 @@
 #include "report/ReportRenderer.h"
 #include "data/DataSet.h"
+#include "report/ReportFonts.h"
 #include <QTextLayout>
 
 namespace {
@@ -87,7 +88,9 @@ void TReportRenderer::SetDateTime(const QDateTime& when) {
 }
 
 QFont TReportRenderer::ItemFont(const TReportItem& item) {
-    QFont font(item.FontFamily);
+    QFont font;
+    // The face is asked for by name, and Chinese never falls back to a face whose text reads back wrong.
+    font.setFamilies(TReportFonts::Families(item.FontFamily));
     font.setPointSizeF(item.FontSize);
     font.setBold(item.Bold);
     font.setItalic(item.Italic);

@@ -27,7 +27,8 @@ public:
 
     QList<TReportPage> Render();
 
-    // The font a text item prints with, and the height in mm its text needs within a width in mm.
+    // The font a text item prints with (in the faces TReportFonts picks for its family), and the height
+    // in mm its text needs within a width in mm.
     static QFont ItemFont(const TReportItem& item);
     static double TextHeight(const QString& text, const QFont& font, double widthMm, bool wordWrap);
     // The primitives of one item placed at rect (mm) showing text; the designer draws items with it too.

@@ -1,5 +1,6 @@
 #include "report/ReportRtfExporter.h"
 #include "data/Errors.h"
+#include "report/ReportFonts.h"
 #include <QBuffer>
 #include <QDir>
 #include <QSaveFile>
@@ -37,6 +38,7 @@ QByteArray Escape(const QString& text) {
     return out;
 }
 
+// A text is named by its first family, the face the renderer measured it in (TReportFonts).
 QStringList FontFamilies(const QList<TReportPage>& pages) {
     QStringList families;
     for (const TReportPage& page : pages)
@@ -44,7 +46,7 @@ QStringList FontFamilies(const QList<TReportPage>& pages) {
             if (p.Kind == TReportPrimitive::TKind::Text && !families.contains(p.Font.family()))
                 families.append(p.Font.family());
     if (families.isEmpty())
-        families.append(QStringLiteral("SimSun"));
+        families.append(TReportFonts::PrintFace);
     return families;
 }
 

@@ -4,10 +4,12 @@
 #include "report/ReportDocument.h"
 #include "report/ReportExporter.h"
 #include "report/ReportExpression.h"
+#include "report/ReportFonts.h"
 #include "report/ReportFormat.h"
 #include "report/ReportPainter.h"
 #include "report/ReportRenderer.h"
 #include <QBuffer>
+#include <QFontInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -993,21 +995,22 @@ void TestReport::autoLayoutTurnsWideListsSideways() {
 
 void TestReport::pdfTextReadsBack() {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is not installed");
+    // The layout keeps its items' family (SimSun); the text must come out in the print face, whose
+    // glyphs read back as one character each (the Noto CJK faces read 页 back as the radical ⻚).
     TReportDocument doc = TReportAutoLayout::Build(*FSet, QStringLiteral("二〇一三年一月工资表"));
-    // Qt writes the text map of a PDF font from the font's own character table; the Noto CJK fonts
-    // give 二 and ⼆ (a Kangxi radical) one glyph, so their text reads back as radicals. A font with one
-    // glyph a character keeps this test about our export rather than about the fonts installed.
-    const QString clean = QStringLiteral("Droid Sans Fallback");
-    if (QFontDatabase::hasFamily(clean))
-        for (TReportBand& band : doc.Bands)
-            for (TReportItem& item : band.Items)
-                item.FontFamily = clean;
     TReportRenderer renderer(doc);
     renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
-    renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("中庆软件公司"));
+    renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("瑞禾软件公司"));
     const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    int texts = 0;
+    for (const TReportPrimitive& p : pages.first().Primitives)
+        if (p.Kind == TReportPrimitive::TKind::Text) {
+            ++texts;
+            QCOMPARE(QFontInfo(p.Font).family(), TReportFonts::PrintFace);
+        }
+    QVERIFY(texts > 0);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("工资表.pdf"));
     TReportExporter::ToPdf(pages, file, doc.Title);
@@ -1017,14 +1020,17 @@ void TestReport::pdfTextReadsBack() {
     process.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
-    const QString text = QString::fromUtf8(process.readAllStandardOutput())
-                             .normalized(QString::NormalizationForm_KC)
-                             .remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString text =
+        QString::fromUtf8(process.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+    // CJK radicals (U+2E80 to U+2FDF) never occur in the report; one in the text layer is a shared glyph
+    const QRegularExpressionMatch radical =
+        QRegularExpression(QStringLiteral("[\\x{2E80}-\\x{2FDF}]")).match(text);
+    QVERIFY2(!radical.hasMatch(), qPrintable(radical.captured() + QStringLiteral(" read back in:\n") + text));
     for (const QString& expected :
-         {QStringLiteral("中庆软件公司"), QStringLiteral("二〇一三年一月工资表"), QStringLiteral("实发工资"),
-          QStringLiteral("张三"), QStringLiteral("钱七"), QStringLiteral("1,234.50"), QStringLiteral("2.68"),
-          QStringLiteral("1990-12-31"), QStringLiteral("合计"), QStringLiteral("1,237.48"),
-          QStringLiteral("第 1 页 共 1 页")})
+         {QStringLiteral("瑞禾软件公司"), QStringLiteral("二〇一三年一月工资表"), QStringLiteral("实发工资"),
+          QStringLiteral("人事部"), QStringLiteral("张三"), QStringLiteral("钱七"),
+          QStringLiteral("1,234.50"), QStringLiteral("2.68"), QStringLiteral("1990-12-31"),
+          QStringLiteral("合计"), QStringLiteral("1,237.48"), QStringLiteral("第 1 页 共 1 页")})
         QVERIFY2(text.contains(QString(expected).remove(u' ')),
                  qPrintable(expected + QStringLiteral(" missing from:\n") + text));
 }
