@@ -3,7 +3,11 @@
 #   make test  - install what is missing (PostgreSQL included), build, run every test on both engines
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ccache: precompiled headers are cacheable only with this sloppiness; paths are hashed relative to the
+# clone and the working folder is left out, so a second clone at another path hits the same entries.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 export CCACHE_MAXSIZE := 2G
 
 .PHONY: all deps test-deps configure build run test bench clean

@@ -3,7 +3,7 @@
 // undo of all of them, and the memory the process holds.
 #include "data/DataSet.h"
 #include "report/ReportAutoLayout.h"
-#include "report/ReportDesigner.h"
+#include "report/designer/ReportDesigner.h"
 #include "support/BenchFigures.h"
 #include <QApplication>
 #include <QElapsedTimer>

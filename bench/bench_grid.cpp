@@ -3,7 +3,7 @@
 // process holds. The rows live in memory only; no database is involved.
 #include "data/DataSet.h"
 #include "data/ScriptedPrompter.h"
-#include "settings/CurrentOperator.h"
+#include "operators/CurrentOperator.h"
 #include "support/BenchFigures.h"
 #include "ui/DBGrid.h"
 #include <QApplication>

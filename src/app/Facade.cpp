@@ -1,9 +1,9 @@
 #include "app/Facade.h"
 #include "payroll/gzAccountList.h"
-#include "settings/Company.h"
-#include "settings/CompanyInfo.h"
-#include "settings/CurrentOperator.h"
-#include "settings/Options.h"
+#include "company/Company.h"
+#include "company/CompanyInfo.h"
+#include "operators/CurrentOperator.h"
+#include "config/Options.h"
 
 Tmall::Tmall(QObject* parent) : QObject(parent) {}
 

@@ -5,14 +5,17 @@
 #include "data/CommandGuard.h"
 #include "data/Database.h"
 #include "org/DepartmentSet.h"
-#include "settings/Company.h"
-#include "settings/DBConfig.h"
-#include "settings/Options.h"
+#include "company/Company.h"
+#include "config/DBConfig.h"
+#include "config/Options.h"
+#include "operators/CurrentOperator.h"
+#include "ui/GridRights.h"
 #include <QApplication>
 
 int RunProgram() {
     QApplication::processEvents();
     Tmall facade;
+    SetGridRightCheck([](int right) { CurrentOperator().RequireRight(right); });
 
     auto splash = std::make_unique<TSplashFrm>();
     splash->show();

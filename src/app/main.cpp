@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 #include "data/Prompts.h"
-#include "data/WidgetPrompter.h"
+#include "ui/WidgetPrompter.h"
 #include <QApplication>
 
 int main(int argc, char* argv[]) {

@@ -3,7 +3,7 @@
 #include "data/Errors.h"
 #include "data/Prompts.h"
 #include "org/DepartmentSet.h"
-#include "settings/CurrentOperator.h"
+#include "operators/CurrentOperator.h"
 #include "ui/zqEdit.h"
 #include "ui/zqMemo.h"
 #include <QAction>

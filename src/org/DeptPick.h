@@ -1,7 +1,7 @@
 #pragma once
-#include "app/a.h"
+#include "ui/a.h"
 #include "org/Department.h"
-#include "settings/OperatorRightSet.h"
+#include "operators/OperatorRightSet.h"
 #include <functional>
 
 class QAction;

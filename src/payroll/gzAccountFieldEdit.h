@@ -1,5 +1,5 @@
 #pragma once
-#include "app/aDlg.h"
+#include "ui/aDlg.h"
 #include "payroll/gzAccountfield.h"
 #include <functional>
 

@@ -7,11 +7,11 @@
 #include "payroll/gzAccountFieldEdit.h"
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzAccountfieldsSet.h"
-#include "settings/CurrentOperator.h"
-#include "settings/Reporter.h"
-#include "settings/KeyValue2.h"
-#include "settings/Operator.h"
-#include "settings/Options.h"
+#include "operators/CurrentOperator.h"
+#include "report/store/Reporter.h"
+#include "config/KeyValue2.h"
+#include "operators/Operator.h"
+#include "config/Options.h"
 #include "ui/DBGrid.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Win.h"
+#include "ui/Win.h"
 #include "payroll/gzAccount.h"
 #include "payroll/gzAccountfield.h"
 #include <functional>

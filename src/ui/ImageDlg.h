@@ -1,5 +1,5 @@
 #pragma once
-#include "app/a.h"
+#include "ui/a.h"
 #include <QImage>
 #include <functional>
 

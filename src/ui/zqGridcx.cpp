@@ -7,7 +7,7 @@
 #include "data/Desktop.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
-#include "settings/CurrentOperator.h"
+#include "ui/GridRights.h"
 #include "ui/BatchUpdate.h"
 #include "ui/FltrDlg.h"
 #include "ui/Sort.h"
@@ -532,7 +532,7 @@ void TzqGridcx::FilterClick() {
 
 void TzqGridcx::PickColumnsClick() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(RightColumns);
+        RequireGridRight(RightColumns);
         QList<RColItem> items;
         for (int column : ColumnOrder())
             items << RColItem{column, ColumnCaption(column), ColumnVisible(column)};
@@ -550,14 +550,14 @@ void TzqGridcx::SaveLayoutClick() {
 }
 
 void TzqGridcx::SaveLayoutCommand() {
-    CurrentOperator().RequireRight(RightLayoutSave);
+    RequireGridRight(RightLayoutSave);
     if (SaveLayout(FTag))
         ShowInfo(QStringLiteral("列样式保存成功."));
 }
 
 void TzqGridcx::ExportClick() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(RightExport);
+        RequireGridRight(RightExport);
         if (FDataSet && FDataSet->Active() && ExportWizard())
             ExportWizard()(*FDataSet, this);
     });
@@ -570,7 +570,7 @@ void TzqGridcx::PopupButtonClick(QWidget* control) {
 
 void TzqGridcx::SaveToExcelClick() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(RightExport);
+        RequireGridRight(RightExport);
         QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("zqhrmw-XXXXXX.xlsx")));
         file.setAutoRemove(false);
         if (!file.open())
@@ -631,7 +631,7 @@ QString TzqGridcx::HtmlQuestion(int count) const {
 
 void TzqGridcx::SaveToHtmlClick() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(RightExport);
+        RequireGridRight(RightExport);
         const QString fileName = SaveFileDialog(
             QString(), QStringLiteral("网页文件(*.htm;*.html)|*.htm;*.html"), QStringLiteral("html"));
         if (fileName.isEmpty())

@@ -2,7 +2,7 @@
 #include "data/DbValue.h"
 #include "org/DepartmentSet.h"
 #include "org/DeptPick.h"
-#include "settings/CurrentOperator.h"
+#include "operators/CurrentOperator.h"
 #include "support/TestDatabase.h"
 #include "ui/zqEdit.h"
 #include "ui/zqMemo.h"

@@ -1,11 +1,11 @@
 #include "data/DataSet.h"
 #include "data/ScriptedPrompter.h"
 #include "report/ReportAutoLayout.h"
-#include "report/ReportBandStrip.h"
-#include "report/ReportDesignItem.h"
-#include "report/ReportDesigner.h"
-#include "report/ReportFieldList.h"
-#include "report/ReportPropertyPanel.h"
+#include "report/designer/ReportBandStrip.h"
+#include "report/designer/ReportDesignItem.h"
+#include "report/designer/ReportDesigner.h"
+#include "report/designer/ReportFieldList.h"
+#include "report/designer/ReportPropertyPanel.h"
 #include "report/ReportRenderer.h"
 #include <QAction>
 #include <QCheckBox>

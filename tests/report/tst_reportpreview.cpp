@@ -2,7 +2,7 @@
 #include "data/ScriptedPrompter.h"
 #include "data/WorkbookReader.h"
 #include "report/ReportAutoLayout.h"
-#include "report/ReportPreview.h"
+#include "report/designer/ReportPreview.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportXlsxExporter.h"
 #include <QPrinter>

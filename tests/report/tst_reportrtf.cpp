@@ -1,6 +1,6 @@
 #include "data/Errors.h"
 #include "data/ScriptedPrompter.h"
-#include "report/ReportPreview.h"
+#include "report/designer/ReportPreview.h"
 #include "report/ReportRtfExporter.h"
 #include <QTemporaryDir>
 #include <QtTest>

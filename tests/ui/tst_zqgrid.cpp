@@ -2,7 +2,8 @@
 #include "data/Database.h"
 #include "data/Desktop.h"
 #include "data/WorkbookReader.h"
-#include "settings/CurrentOperator.h"
+#include "operators/CurrentOperator.h"
+#include "ui/GridRights.h"
 #include "support/TestDatabase.h"
 #include "ui/BatchUpdate.h"
 #include "ui/DBGrid.h"
@@ -110,6 +111,7 @@ void TestZqGrid::init() {
     FFixture = std::make_unique<TDbFixture>();
     FDesktop = std::make_unique<TRecordingDesktop>();
     FDesktopScope = std::make_unique<TDesktopScope>(*FDesktop);
+    SetGridRightCheck([](int right) { CurrentOperator().RequireRight(right); });
     CurrentOperator() = TOperator();
     CurrentOperator().LoginId = QStringLiteral("sa");
     FSet = std::make_unique<TDataSet>();

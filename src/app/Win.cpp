@@ -1,6 +1,0 @@
-#include "app/Win.h"
-
-TWinFrm::TWinFrm(QWidget* parent) : TaFrm(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-}

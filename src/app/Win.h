@@ -1,9 +1,0 @@
-#pragma once
-#include "app/a.h"
-
-// A module window: modeless, stays on top, and frees itself when closed.
-class TWinFrm : public TaFrm {
-    Q_OBJECT
-public:
-    explicit TWinFrm(QWidget* parent = nullptr);
-};

@@ -1,0 +1,122 @@
+#include "operators/OperatorRightSet.h"
+#include "data/Database.h"
+#include "data/DbValue.h"
+#include "data/Errors.h"
+#include "data/Prompts.h"
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QString kEmpViewAll = QStringLiteral("EmpViewAllDept");
+const QString kEmpView = QStringLiteral("EmpViewDept");
+const QString kGzViewAll = QStringLiteral("GzViewAllDept");
+const QString kGzView = QStringLiteral("GzViewDept");
+
+QString FlagText(bool value) {
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QString ValueOf(const QString& line) {
+    const qsizetype at = line.indexOf(u'=');
+    return at < 0 ? QString() : line.mid(at + 1).trimmed();
+}
+
+// Older files wrote the flag as -1; any other non-zero number means yes as well.
+bool FlagValue(const QString& line) {
+    bool ok = false;
+    const double value = ValueOf(line).toDouble(&ok);
+    return ok && value != 0;
+}
+
+RShortDept Dept(const QString& line, const QHash<QString, QString>& names) {
+    const QString code = ValueOf(line);
+    return {code, names.value(code)};
+}
+
+} // namespace
+
+QString TOperatorRightSet::Encode(const ROperatorRight& right) {
+    QStringList lines;
+    lines << kEmpViewAll + u'=' + FlagText(right.EmpViewAll);
+    for (int j = 0; j < right.EmpDepts.size(); ++j)
+        lines << QStringLiteral("%1%2=%3").arg(kEmpView).arg(j).arg(right.EmpDepts[j].Code);
+    lines << kGzViewAll + u'=' + FlagText(right.GzViewAll);
+    for (int j = 0; j < right.GzDepts.size(); ++j)
+        lines << QStringLiteral("%1%2=%3").arg(kGzView).arg(j).arg(right.GzDepts[j].Code);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+ROperatorRight TOperatorRightSet::Decode(const QString& loginId, const QString& text,
+                                         const QHash<QString, QString>& deptNames) {
+    ROperatorRight right;
+    right.LoginId = loginId;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    for (const QString& line : text.split(lineBreak, Qt::SkipEmptyParts)) {
+        if (line.contains(kEmpViewAll))
+            right.EmpViewAll = FlagValue(line);
+        else if (line.contains(kEmpView))
+            right.EmpDepts << Dept(line, deptNames);
+        else if (line.contains(kGzViewAll))
+            right.GzViewAll = FlagValue(line);
+        else if (line.contains(kGzView))
+            right.GzDepts << Dept(line, deptNames);
+    }
+    return right;
+}
+
+QHash<QString, QString> TOperatorRightSet::DepartmentNames() {
+    QHash<QString, QString> names;
+    const TSqlRows rows = Db().Select(QStringLiteral("select Code, Name from department"));
+    for (qsizetype i = 0; i < rows.Count(); ++i)
+        names.insert(VarToText(rows.Value(i, 0)), VarToText(rows.Value(i, 1)));
+    return names;
+}
+
+QList<ROperatorRight> TOperatorRightSet::LoadRights(const QString& loginId) {
+    const TSqlRows rows =
+        loginId.isEmpty()
+            ? Db().Select(QStringLiteral("select XRights, LoginId from [operator] order by LoginId"))
+            : Db().Select(QStringLiteral("select XRights, LoginId from [operator] where LoginId=:LoginId"),
+                          {MakeParam(QStringLiteral("LoginId"), loginId)});
+    QList<ROperatorRight> rights;
+    if (rows.IsEmpty())
+        return rights;
+    const QHash<QString, QString> names = DepartmentNames();
+    for (qsizetype i = 0; i < rows.Count(); ++i)
+        rights << Decode(VarToText(rows.Value(i, 1)), VarToText(rows.Value(i, 0)), names);
+    return rights;
+}
+
+bool TOperatorRightSet::SaveRights(const QList<ROperatorRight>& rights) {
+    try {
+        Db().BeginTrans();
+    } catch (const EAppError& e) {
+        ShowInfo(QStringLiteral("高级权限没有保存:\r\n%1").arg(e.Message()));
+        return false;
+    }
+    QString missing;
+    try {
+        for (const ROperatorRight& right : rights) {
+            const int changed =
+                Db().ExecSQL(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
+                             {MakeParam(QStringLiteral("XRights"), Encode(right)),
+                              MakeParam(QStringLiteral("LoginId"), right.LoginId)});
+            if (changed != 1) {
+                missing = right.LoginId;
+                break;
+            }
+        }
+        if (missing.isEmpty()) {
+            Db().CommitTrans();
+            return true;
+        }
+        Db().RollbackTrans();
+        ShowInfo(
+            QStringLiteral("高级权限没有保存: 操作员 %1 已经不存在(可能已被其他工作站删除).").arg(missing));
+    } catch (const EAppError& e) {
+        Db().RollbackTrans();
+        ShowInfo(QStringLiteral("高级权限没有保存:\r\n%1").arg(e.Message()));
+    }
+    return false;
+}

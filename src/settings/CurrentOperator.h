@@ -1,7 +1,0 @@
-#pragma once
-#include "settings/Operator.h"
-#include "settings/OperatorRightSet.h"
-
-// The operator logged in at this workstation and the advanced rights loaded with the login.
-TOperator& CurrentOperator();
-ROperatorRight& CurrentOperatorRights();

@@ -1,9 +1,0 @@
-#pragma once
-#include "settings/zqRep.h"
-
-// The report of every print command of the program: the company's data and the operator's login
-// name are its first variables.
-class TProjRep : public TRep {
-public:
-    TProjRep();
-};

@@ -1,0 +1,6 @@
+#include "ui/Win.h"
+
+TWinFrm::TWinFrm(QWidget* parent) : TaFrm(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+}

@@ -1,0 +1,223 @@
+#include "data/Database.h"
+#include "data/DbValue.h"
+#include "data/Errors.h"
+#include "config/EmployeeLabels.h"
+#include "config/KeyValue2.h"
+#include "config/Options.h"
+#include "config/PickListSet.h"
+#include "support/TestDatabase.h"
+#include <QtTest>
+
+// The option store and the pick lists, on the engine under test.
+class TestOptions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void readingCreatesAMissingOptionOnce();
+    void writeThenRead_data();
+    void writeThenRead();
+    void writeRecreatesARowDeletedElsewhere();
+    void listsFollowKeyOrder();
+    void saveAllKeepsEveryLabel();
+    void listsByLabel();
+    void newLabelInAnEmptyTableGetsKeyOne();
+    void positionsAndCount();
+    void startAndExitOptions();
+
+private:
+    static int Count(const QString& sql);
+    static QStringList Labels(TPickListSet& lists);
+    std::unique_ptr<TDbFixture> FFixture;
+};
+
+void TestOptions::init() {
+    FFixture = std::make_unique<TDbFixture>();
+    ResetOptions();
+}
+
+void TestOptions::cleanup() {
+    ResetOptions();
+    FFixture.reset();
+}
+
+int TestOptions::Count(const QString& sql) {
+    return VarToInt(Db().SelectValue(sql));
+}
+
+QStringList TestOptions::Labels(TPickListSet& lists) {
+    QStringList labels;
+    for (int i = 0; i < lists.Count(); ++i)
+        labels << lists.Label(i);
+    return labels;
+}
+
+void TestOptions::readingCreatesAMissingOptionOnce() {
+    const int before = Count(QStringLiteral("select count(*) from keyvalue"));
+    TKeyValue2 options;
+    QCOMPARE(options.GetStr(119), QString());
+    QCOMPARE(Count(QStringLiteral("select count(*) from keyvalue where KeyId=119")), 1);
+    QCOMPARE(options.GetStr(119), QString());
+    QCOMPARE(options.GetInt(119), 0);
+    QCOMPARE(options.GetBool(119), false);
+    TKeyValue2 another;
+    QCOMPARE(another.GetStr(119), QString());
+    QCOMPARE(Count(QStringLiteral("select count(*) from keyvalue")), before + 1);
+    // Seeded options read as seeded.
+    QCOMPARE(another.GetInt(122), 30);
+}
+
+void TestOptions::writeThenRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("asInt");
+    QTest::addColumn<bool>("asBool");
+    QTest::addColumn<QString>("asStr");
+    QTest::newRow("an integer is also on") << "int" << 124 << "5" << 5 << true << "";
+    QTest::newRow("a flag off clears the rest") << "bool" << 1 << "0" << 0 << false << "";
+    QTest::newRow("a text is also on") << "str" << 119 << "上次的值" << 0 << true << "上次的值";
+    QTest::newRow("over a seeded integer") << "bool" << 122 << "1" << 0 << true << "";
+}
+
+void TestOptions::writeThenRead() {
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(QString, value);
+    QFETCH(int, asInt);
+    QFETCH(bool, asBool);
+    QFETCH(QString, asStr);
+    TKeyValue2 options;
+    options.SetStr(key, QStringLiteral("before"));
+    bool written = false;
+    if (kind == u"int")
+        written = options.SetInt(key, value.toInt());
+    else if (kind == u"bool")
+        written = options.SetBool(key, value.toInt() != 0);
+    else
+        written = options.SetStr(key, value);
+    QVERIFY(written);
+    TKeyValue2 reread;
+    for (TKeyValue2* set : {&options, &reread}) {
+        QCOMPARE(set->GetInt(key), asInt);
+        QCOMPARE(set->GetBool(key), asBool);
+        QCOMPARE(set->GetStr(key), asStr);
+    }
+}
+
+void TestOptions::writeRecreatesARowDeletedElsewhere() {
+    TKeyValue2 options;
+    QVERIFY(options.SetDailyTipPrompt(true));
+    Db().ExecSQL(QStringLiteral("delete from keyvalue where KeyId=1"));
+    QVERIFY(options.SetDailyTipPrompt(false));
+    QCOMPARE(Count(QStringLiteral("select count(*) from keyvalue where KeyId=1")), 1);
+    TKeyValue2 reread;
+    QCOMPARE(reread.DailyTipPrompt(), false);
+    QCOMPARE(reread.GetInt(1), 0);
+}
+
+void TestOptions::listsFollowKeyOrder() {
+    // Written last, but its key is the smallest.
+    Db().ExecSQL(QStringLiteral("insert into options([Key], [Label], List) values (0, '最先', 'a')"));
+    TPickListSet lists;
+    QCOMPARE(lists.GetList(0), QStringLiteral("a"));
+    QCOMPARE(lists.Label(1), QStringLiteral("民族"));
+    QVERIFY(lists.GetList(1).startsWith(QStringLiteral("汉族\r\n")));
+}
+
+void TestOptions::saveAllKeepsEveryLabel() {
+    TPickListSet lists;
+    const QStringList labels = Labels(lists);
+    QCOMPARE(labels.size(), 29);
+    lists.SetList(3, QStringLiteral("初级\r\n高级"));
+    lists.SetList(28, QStringLiteral("一级"));
+    TPickListSet other;
+    QCOMPARE(other.GetList(3), QStringLiteral("无\r\n初级\r\n中级\r\n副高级\r\n高级"));
+
+    lists.SaveAll();
+    QVERIFY(!Db().InTransaction());
+    other.Load(true);
+    QCOMPARE(Labels(other), labels);
+    QCOMPARE(other.GetList(3), QStringLiteral("初级\r\n高级"));
+    QCOMPARE(other.GetList(28), QStringLiteral("一级"));
+    QCOMPARE(Count(QStringLiteral("select count(*) from options")), 29);
+}
+
+void TestOptions::listsByLabel() {
+    TPickListSet lists;
+    QCOMPARE(lists.GetListByLabel(QStringLiteral("没有这个")), QString());
+
+    lists.SetListByLabel(QStringLiteral("新列表"), QStringLiteral("甲\r\n乙"));
+    QCOMPARE(lists.GetListByLabel(QStringLiteral("新列表")), QStringLiteral("甲\r\n乙"));
+    QCOMPARE(lists.Count(), 30);
+    QCOMPARE(Count(QStringLiteral("select [Key] from options where [Label]='新列表'")), 30);
+
+    // A known label changes in memory until the lists are saved.
+    lists.SetListByLabel(QStringLiteral("婚姻"), QStringLiteral("未婚\r\n已婚"));
+    QCOMPARE(lists.GetListByLabel(QStringLiteral("婚姻")), QStringLiteral("未婚\r\n已婚"));
+    TPickListSet other;
+    QCOMPARE(other.GetListByLabel(QStringLiteral("婚姻")), QStringLiteral("未婚\r\n已婚\r\n离异\r\n丧偶"));
+    QCOMPARE(other.GetListByLabel(QStringLiteral("新列表")), QStringLiteral("甲\r\n乙"));
+    lists.SaveAll();
+    other.Load(true);
+    QCOMPARE(other.GetListByLabel(QStringLiteral("婚姻")), QStringLiteral("未婚\r\n已婚"));
+}
+
+void TestOptions::newLabelInAnEmptyTableGetsKeyOne() {
+    Db().ExecSQL(QStringLiteral("delete from options"));
+    TPickListSet lists;
+    QCOMPARE(lists.Count(), 0);
+    lists.SetListByLabel(QStringLiteral("民族"), QStringLiteral("汉族"));
+    QCOMPARE(Count(QStringLiteral("select [Key] from options where [Label]='民族'")), 1);
+    QCOMPARE(lists.GetList(0), QStringLiteral("汉族"));
+}
+
+void TestOptions::positionsAndCount() {
+    TPickListSet lists;
+    QVERIFY_THROWS_EXCEPTION(EAppError, lists.GetList(29));
+    QVERIFY_THROWS_EXCEPTION(EAppError, lists.SetList(-1, QStringLiteral("x")));
+    lists.SetCount(31);
+    QCOMPARE(lists.Count(), 31);
+    QCOMPARE(lists.GetList(30), QString());
+    lists.SetCount(5);
+    QCOMPARE(lists.Count(), 31);
+
+    // A list written at once is there for everyone; the padded ones come with the next save.
+    lists.SetList(30, QStringLiteral("新"), true);
+    TPickListSet other;
+    QCOMPARE(other.Count(), 30);
+    lists.SetListByLabel(QStringLiteral("再一个"), QStringLiteral("x"));
+    lists.SaveAll();
+    other.Load(true);
+    QCOMPARE(other.Count(), 32);
+    QCOMPARE(other.GetList(30), QStringLiteral("新"));
+    QCOMPARE(other.GetListByLabel(QStringLiteral("再一个")), QStringLiteral("x"));
+}
+
+void TestOptions::startAndExitOptions() {
+    TKeyValue2 setup;
+    setup.SetStr(101, QStringLiteral("身份证号"));
+    setup.SetStr(118, QStringLiteral("入党日期"));
+    setup.SetStr(125, QStringLiteral("工号"));
+    setup.SetStr(119, QStringLiteral("上次"));
+    setup.SetInt(120, 7);
+
+    LoadOptions();
+    QCOMPARE(EmployeeLabels().S[0], QStringLiteral("身份证号"));
+    QCOMPARE(EmployeeLabels().D[2], QStringLiteral("入党日期"));
+    QCOMPARE(EmployeeLabels().CodeLabel, QStringLiteral("工号"));
+    QCOMPARE(EmployeeLabels().Option119, QStringLiteral("上次"));
+    QCOMPARE(EmployeeLabels().Option120, 7);
+    QCOMPARE(PickLists().Count(), 29);
+
+    setup.SetStr(119, QStringLiteral("别处改过"));
+    setup.SetStr(120, QStringLiteral("x"));
+    EmployeeLabels().Option120 = 8;
+    SaveExitOptions();
+    TKeyValue2 reread;
+    QCOMPARE(reread.GetStr(119), QStringLiteral("上次"));
+    QCOMPARE(reread.GetInt(120), 8);
+}
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"

@@ -1,0 +1,245 @@
+#include "data/DataSet.h"
+#include "data/Database.h"
+#include "data/DbValue.h"
+#include "data/Errors.h"
+#include "report/designer/ReportDesigner.h"
+#include "operators/CurrentOperator.h"
+#include "report/store/ProjRep.h"
+#include "report/store/Reporter.h"
+#include "support/TestDatabase.h"
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kSelectFirst = QStringLiteral("请先从左框列表中选中您要操作的项目.");
+
+void InsertReport(int id, int group, const QString& title) {
+    Db().ExecSQL(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GrpId,:Title)"),
+                 {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("GrpId"), group),
+                  MakeParam(QStringLiteral("Title"), title)});
+}
+
+QStringList ListTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << QStringLiteral("%1:%2")
+                     .arg(list->item(i)->data(Qt::UserRole).toInt())
+                     .arg(list->item(i)->text());
+    return texts;
+}
+
+QStringList StoredTitles() {
+    const TSqlRows rows = Db().Select(QStringLiteral("select Id,Title from report order by Id"));
+    QStringList texts;
+    for (qsizetype i = 0; i < rows.Count(); ++i)
+        texts << QStringLiteral("%1:%2").arg(VarToInt(rows.Value(i, 0))).arg(VarToText(rows.Value(i, 1)));
+    return texts;
+}
+
+void ActAs(const QString& rights) {
+    CurrentOperator() = TOperator();
+    CurrentOperator().LoginId = QStringLiteral("clerk");
+    CurrentOperator().Rights = rights;
+}
+
+} // namespace
+
+class TestReporter : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TDbFixture> FDb;
+
+    TScriptedPrompter& Prompts() { return FDb->Prompts(); }
+
+private slots:
+    void init() {
+        FDb = std::make_unique<TDbFixture>();
+        Db().ExecSQL(QStringLiteral("delete from report"));
+        InsertReport(1, 34, QStringLiteral("B样式"));
+        InsertReport(2, 34, QStringLiteral("A样式"));
+        InsertReport(3, 35, QStringLiteral("别组"));
+        ActAs(QStringLiteral(",10002,10003,"));
+    }
+    void cleanup() {
+        RunReporterWindow = [](TReporterFrm& window) { window.exec(); };
+        FDb.reset();
+    }
+
+    void rights_data() {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("canEdit");
+        QTest::newRow("no rights") << QString() << false << false;
+        QTest::newRow("design only") << QStringLiteral(",10003,") << false << false;
+        QTest::newRow("print only") << QStringLiteral(",10002,") << true << false;
+        QTest::newRow("print and design") << QStringLiteral(",10002,10003,") << true << true;
+    }
+    void rights() {
+        QFETCH(QString, rights);
+        QFETCH(bool, opens);
+        QFETCH(bool, canEdit);
+        ActAs(rights);
+        bool shown = false;
+        QStringList listed;
+        QList<bool> enabled;
+        RunReporterWindow = [&](TReporterFrm& window) {
+            shown = true;
+            QCOMPARE(window.windowTitle(), QStringLiteral("打印"));
+            listed = ListTexts(window.ReportList());
+            QCOMPARE(window.ReportList()->currentRow(), 0);
+            enabled = {window.NewAction()->isEnabled(), window.DeleteAction()->isEnabled(),
+                       window.RenameAction()->isEnabled(), window.DesignAction()->isEnabled()};
+        };
+        if (opens) {
+            PrintReports({}, 34);
+            QVERIFY(Prompts().Messages.isEmpty());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EAbort, PrintReports({}, 34));
+            QCOMPARE(Prompts().Texts().size(), 1);
+            QVERIFY(Prompts().LastText().contains(QStringLiteral("10002")));
+        }
+        QCOMPARE(shown, opens);
+        if (opens) {
+            QCOMPARE(listed, (QStringList{QStringLiteral("2:A样式"), QStringLiteral("1:B样式")}));
+            QCOMPARE(enabled, (QList<bool>{canEdit, canEdit, canEdit, canEdit}));
+        }
+    }
+
+    void commandsWithoutSelection_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("preview") << QStringLiteral("preview");
+        QTest::newRow("delete") << QStringLiteral("delete");
+        QTest::newRow("rename") << QStringLiteral("rename");
+        QTest::newRow("design") << QStringLiteral("design");
+    }
+    void commandsWithoutSelection() {
+        QFETCH(QString, command);
+        TProjRep report;
+        bool previewed = false;
+        report.RunPreview = [&](TRep&, const QList<TReportPage>&) { previewed = true; };
+        report.RunDesigner = [&](TReportDesigner&) { previewed = true; };
+        TReporterFrm window(report);
+        window.SetGroup(99);
+        QCOMPARE(window.ReportList()->count(), 0);
+        if (command == u"preview")
+            window.PreviewReport();
+        else if (command == u"delete")
+            window.DeleteReport();
+        else if (command == u"design")
+            window.DesignReport();
+        else
+            window.RenameReport();
+        QCOMPARE(Prompts().Texts(), QStringList{kSelectFirst});
+        QVERIFY(Prompts().Inputs.isEmpty());
+        QVERIFY(!previewed);
+    }
+
+    void newReport_data() {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("ok") << std::optional<QString>(QStringLiteral("新样式"))
+                            << QStringList{QStringLiteral("1:B样式"), QStringLiteral("2:A样式"),
+                                           QStringLiteral("3:别组"), QStringLiteral("4:新样式")};
+        QTest::newRow("cancel") << std::optional<QString>()
+                                << QStringList{QStringLiteral("1:B样式"), QStringLiteral("2:A样式"),
+                                               QStringLiteral("3:别组")};
+    }
+    void newReport() {
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(QStringList, stored);
+        TProjRep report;
+        TReporterFrm window(report);
+        window.SetGroup(34);
+        window.ReportList()->clearSelection();
+        Prompts().InputAnswers.enqueue(answer);
+        window.NewAction()->trigger();
+        QCOMPARE(Prompts().Inputs.size(), 1);
+        QCOMPARE(Prompts().Inputs.first().Caption, QStringLiteral("添加报表"));
+        QCOMPARE(Prompts().Inputs.first().Label, QStringLiteral("请输入报表名称:\t\t"));
+        QVERIFY(Prompts().Messages.isEmpty());
+        QCOMPARE(StoredTitles(), stored);
+        QCOMPARE(window.ReportList()->count(), answer ? 3 : 2);
+    }
+
+    void renameReport() {
+        TProjRep report;
+        TReporterFrm window(report);
+        window.SetGroup(34);
+        window.ReportList()->setCurrentRow(1); // B样式, Id 1, after A样式
+        Prompts().InputAnswers.enqueue(QStringLiteral("C样式"));
+        window.RenameAction()->trigger();
+        QCOMPARE(Prompts().Inputs.size(), 1);
+        QCOMPARE(Prompts().Inputs.first().Caption, QStringLiteral("修改报表标题"));
+        QCOMPARE(Prompts().Inputs.first().Label, QStringLiteral("请输入新的报表名称:\t\t"));
+        QCOMPARE(Prompts().Inputs.first().Text, QStringLiteral("B样式"));
+        QCOMPARE(StoredTitles().first(), QStringLiteral("1:C样式"));
+        QCOMPARE(ListTexts(window.ReportList()),
+                 (QStringList{QStringLiteral("2:A样式"), QStringLiteral("1:C样式")}));
+    }
+
+    void deleteReport_data() {
+        QTest::addColumn<TPromptButton>("answer");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("ok") << TPromptButton::Ok << QStringList{QStringLiteral("1:B样式")};
+        QTest::newRow("cancel") << TPromptButton::Cancel
+                                << QStringList{QStringLiteral("2:A样式"), QStringLiteral("1:B样式")};
+    }
+    void deleteReport() {
+        QFETCH(TPromptButton, answer);
+        QFETCH(QStringList, listed);
+        TProjRep report;
+        TReporterFrm window(report);
+        window.SetGroup(34);
+        Prompts().ButtonAnswers.enqueue(answer);
+        window.DeleteAction()->trigger();
+        QCOMPARE(Prompts().Texts(), QStringList{QStringLiteral("确定要删除A样式吗?")});
+        QCOMPARE(Prompts().Messages.first().Icon, TPromptIcon::Warning);
+        QCOMPARE(Prompts().Messages.first().Buttons,
+                 (QList<TPromptButton>{TPromptButton::Ok, TPromptButton::Cancel}));
+        QCOMPARE(ListTexts(window.ReportList()), listed);
+        QCOMPARE(StoredTitles().size(), listed.size() + 1);
+    }
+
+    void designOpensTheDesignerOnTheSelectedReport() {
+        TProjRep report;
+        QString designed;
+        report.RunDesigner = [&](TReportDesigner& designer) {
+            designed = QStringLiteral("%1:%2").arg(report.Tag()).arg(designer.windowTitle());
+        };
+        TReporterFrm window(report);
+        window.SetGroup(34);
+        window.ReportList()->setCurrentRow(1);
+        window.DesignAction()->trigger();
+        QCOMPARE(designed, QStringLiteral("1:报表设计 - B样式"));
+        QVERIFY(Prompts().Messages.isEmpty());
+    }
+
+    void previewClosesTheWindow() {
+        TDataSet data;
+        data.AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"));
+        data.CreateDataSet();
+        data.AppendRecord({QStringLiteral("赵六")});
+        TProjRep report;
+        report.SetDataSets({&data});
+        QStringList shown;
+        report.RunPreview = [&](TRep& rep, const QList<TReportPage>& pages) {
+            shown << QString::number(rep.Tag());
+            for (const TReportPage& page : pages)
+                shown << page.Texts();
+        };
+        TReporterFrm window(report);
+        window.SetGroup(34);
+        window.show();
+        window.PreviewButton()->click();
+        QVERIFY(shown.size() > 1);
+        QCOMPARE(shown.first(), QStringLiteral("2"));
+        QVERIFY(shown.contains(QStringLiteral("赵六")));
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QVERIFY(!window.isVisible());
+    }
+};
+
+QTEST_MAIN(TestReporter)
+#include "tst_reporter.moc"
