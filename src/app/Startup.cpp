@@ -6,12 +6,15 @@
 #include "data/Database.h"
 #include "org/DepartmentSet.h"
 #include "settings/Company.h"
+#include "settings/CurrentOperator.h"
 #include "settings/DBConfig.h"
 #include "settings/Options.h"
+#include "ui/zqGridcx.h"
 #include <QApplication>
 
 int RunProgram() {
     QApplication::processEvents();
+    TzqGridcx::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     Tmall facade;
 
     auto splash = std::make_unique<TSplashFrm>();

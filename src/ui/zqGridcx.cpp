@@ -5,7 +5,6 @@
 #include "data/Desktop.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
-#include "settings/CurrentOperator.h"
 #include "ui/BatchUpdate.h"
 #include "ui/FltrDlg.h"
 #include "ui/Sort.h"
@@ -34,6 +33,11 @@ namespace {
 std::function<void(TDataSet&, QWidget*)>& ExportWizard() {
     static std::function<void(TDataSet&, QWidget*)> wizard;
     return wizard;
+}
+
+std::function<bool(int)>& RightCheck() {
+    static std::function<bool(int)> check;
+    return check;
 }
 
 // The lines of a layout text; the CR LF after the last line opens no line of its own.
@@ -83,6 +87,17 @@ TzqGridcx::~TzqGridcx() {
 
 void TzqGridcx::SetExportWizard(std::function<void(TDataSet&, QWidget*)> wizard) {
     ExportWizard() = std::move(wizard);
+}
+
+std::function<bool(int)> TzqGridcx::SetRightCheck(std::function<bool(int)> check) {
+    return std::exchange(RightCheck(), std::move(check));
+}
+
+void TzqGridcx::RequireRight(int right) {
+    if (RightCheck() && RightCheck()(right))
+        return;
+    ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
+    Abort();
 }
 
 QString TzqGridcx::LayoutSelectSql() {
@@ -555,7 +570,7 @@ void TzqGridcx::FilterClick() {
 
 void TzqGridcx::PickColumnsClick() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(RightColumns);
+        RequireRight(RightColumns);
         QList<RColItem> items;
         for (int column : ColumnOrder())
             items << RColItem{column, ColumnCaption(column), ColumnVisible(column)};
@@ -573,14 +588,14 @@ void TzqGridcx::SaveLayoutClick() {
 }
 
 void TzqGridcx::SaveLayoutCommand() {
-    CurrentOperator().RequireRight(RightLayoutSave);
+    RequireRight(RightLayoutSave);
     if (SaveLayout(FTag))
         ShowInfo(QStringLiteral("列样式保存成功."));
 }
 
 void TzqGridcx::ExportClick() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(RightExport);
+        RequireRight(RightExport);
         if (FDataSet && FDataSet->Active() && ExportWizard())
             ExportWizard()(*FDataSet, this);
     });
@@ -593,7 +608,7 @@ void TzqGridcx::PopupButtonClick(QWidget* control) {
 
 void TzqGridcx::SaveToExcelClick() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(RightExport);
+        RequireRight(RightExport);
         QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("zqhrmw-XXXXXX.xlsx")));
         file.setAutoRemove(false);
         if (!file.open())
@@ -623,7 +638,7 @@ QString TzqGridcx::HtmlQuestion(int count) const {
 
 void TzqGridcx::SaveToHtmlClick() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(RightExport);
+        RequireRight(RightExport);
         const QString fileName = SaveFileDialog(
             QString(), QStringLiteral("网页文件(*.htm;*.html)|*.htm;*.html"), QStringLiteral("html"));
         if (fileName.isEmpty())

@@ -116,6 +116,10 @@ public:
     std::function<bool(QDialog&)> RunDialog;
     // The export wizard, installed by the program; without one the export action stays hidden.
     static void SetExportWizard(std::function<void(TDataSet&, QWidget*)> wizard);
+    // Answers whether the current operator holds a right. The operators live above this layer, so
+    // the program installs the check at start-up; without one every guarded command is refused.
+    // Returns the check it replaces.
+    static std::function<bool(int right)> SetRightCheck(std::function<bool(int right)> check);
 
     static QString LayoutSelectSql();
 
@@ -139,6 +143,8 @@ protected:
     // Back to one column per visible field in field order at its display width.
     void BuildColumns(bool visible);
     bool RunModal(QDialog& dialog);
+    // Ends the command, after telling the operator, unless the installed check grants the right.
+    static void RequireRight(int right);
     // The twin grid of the import wizard differs in these.
     virtual void SaveLayoutCommand();
     virtual bool CheckBatch();
