@@ -9,13 +9,13 @@
 #include "config/DBConfig.h"
 #include "config/Options.h"
 #include "operators/CurrentOperator.h"
-#include "ui/GridRights.h"
+#include "ui/zqGridcx.h"
 #include <QApplication>
 
 int RunProgram() {
     QApplication::processEvents();
+    TzqGridcx::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     Tmall facade;
-    SetGridRightCheck([](int right) { CurrentOperator().RequireRight(right); });
 
     auto splash = std::make_unique<TSplashFrm>();
     splash->show();

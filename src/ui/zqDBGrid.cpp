@@ -1,7 +1,6 @@
 #include "ui/zqDBGrid.h"
 #include "data/DataSet.h"
 #include "data/Prompts.h"
-#include "ui/GridRights.h"
 #include <QHeaderView>
 #include <QTableView>
 
@@ -36,7 +35,7 @@ bool TzqDBGrid::CheckDataSet() {
 }
 
 void TzqDBGrid::SaveLayoutCommand() {
-    RequireGridRight(10006);
+    RequireRight(RightLayoutSave);
     if (SaveLayout(FLayoutId > 0 ? FLayoutId : Tag()))
         ShowInfo(QStringLiteral("列样式保存成功."));
 }

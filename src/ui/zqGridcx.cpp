@@ -2,45 +2,42 @@
 #include "data/CommandGuard.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
-#include "data/Database.h"
-#include "data/DbValue.h"
 #include "data/Desktop.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
-#include "ui/GridRights.h"
 #include "ui/BatchUpdate.h"
 #include "ui/FltrDlg.h"
 #include "ui/Sort.h"
 #include "ui/xVisible.h"
 #include "ui/zqGridDelegate.h"
 #include "ui/zqGridFooter.h"
+#include "ui/zqGridLayoutStore.h"
 #include "ui/zqGridModel.h"
+#include "ui/zqHtmlExporter.h"
 #include "ui/zqPopupMenu.h"
+#include "ui/zqXlsxExporter.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <xlsxwriter.h>
 
 namespace {
-
-constexpr int RightColumns = 10008;
-constexpr int RightLayoutSave = 10006;
-constexpr int RightExport = 10004;
-// Excel refuses longer cell texts.
-constexpr int MaxCellText = 32767;
 
 std::function<void(TDataSet&, QWidget*)>& ExportWizard() {
     static std::function<void(TDataSet&, QWidget*)> wizard;
     return wizard;
+}
+
+std::function<bool(int)>& RightCheck() {
+    static std::function<bool(int)> check;
+    return check;
 }
 
 // The lines of a layout text; the CR LF after the last line opens no line of its own.
@@ -66,16 +63,16 @@ std::optional<QString> ValueOf(const QStringList& lines, const QString& name) {
     return std::nullopt;
 }
 
-QString Html(const QString& text) {
-    return text.toHtmlEscaped();
-}
-
 } // namespace
 
 TzqGridcx::TzqGridcx(QWidget* parent) : QWidget(parent) {
     BuildView();
+    BuildIndicatorHeader();
+    BuildFooter();
+    ConnectModel();
+    ConnectView();
     BuildActions();
-    BuildMenu();
+    BuildPopupMenu();
 }
 
 TzqGridcx::TzqGridcx(QWidget* parent, int layoutId, TDataSet* dataSet) : TzqGridcx(parent) {
@@ -90,6 +87,21 @@ TzqGridcx::~TzqGridcx() {
 
 void TzqGridcx::SetExportWizard(std::function<void(TDataSet&, QWidget*)> wizard) {
     ExportWizard() = std::move(wizard);
+}
+
+std::function<bool(int)> TzqGridcx::SetRightCheck(std::function<bool(int)> check) {
+    return std::exchange(RightCheck(), std::move(check));
+}
+
+void TzqGridcx::RequireRight(int right) {
+    if (RightCheck() && RightCheck()(right))
+        return;
+    ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
+    Abort();
+}
+
+QString TzqGridcx::LayoutSelectSql() {
+    return TzqGridLayoutStore::SelectSql();
 }
 
 void TzqGridcx::BuildView() {
@@ -118,17 +130,23 @@ void TzqGridcx::BuildView() {
     FView->verticalHeader()->hide();
     FView->setContextMenuPolicy(Qt::CustomContextMenu);
     FView->installEventFilter(this);
+    layout->addWidget(FView, 1);
+}
+
+void TzqGridcx::BuildIndicatorHeader() {
     for (auto* corner : FView->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         corner->setText(QStringLiteral("NO"));
         corner->setObjectName(QStringLiteral("IndicatorHeader"));
         corner->installEventFilter(this);
     }
-    layout->addWidget(FView, 1);
-    FFooter = new TzqGridFooter(FView, this);
-    layout->addWidget(FFooter);
+}
 
-    QItemSelectionModel* selection = FView->selectionModel();
-    connect(selection, &QItemSelectionModel::currentChanged, this, &TzqGridcx::CurrentCellChanged);
+void TzqGridcx::BuildFooter() {
+    FFooter = new TzqGridFooter(FView, this);
+    layout()->addWidget(FFooter);
+}
+
+void TzqGridcx::ConnectModel() {
     connect(FGridModel, &QAbstractItemModel::modelReset, this, [this] {
         FFooter->Recalculate();
         if (!FView->currentIndex().isValid())
@@ -144,6 +162,11 @@ void TzqGridcx::BuildView() {
     });
     connect(FGridModel, &QAbstractItemModel::rowsRemoved, FFooter, &TzqGridFooter::Recalculate);
     connect(FGridModel, &QAbstractItemModel::dataChanged, FFooter, &TzqGridFooter::Recalculate);
+}
+
+void TzqGridcx::ConnectView() {
+    connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TzqGridcx::CurrentCellChanged);
     connect(FView, &QTableView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT CellClick(ColumnField(index.column())); });
     connect(FView, &QTableView::doubleClicked, this, [this] {
@@ -174,7 +197,7 @@ void TzqGridcx::BuildActions() {
     FActionExport->setVisible(bool(ExportWizard()));
 }
 
-void TzqGridcx::BuildMenu() {
+void TzqGridcx::BuildPopupMenu() {
     FPopupMenu = new TzqPopupMenu(this);
     FPopupMenu->setObjectName(QStringLiteral("PopupMenuZq"));
     FPopupMenu->AddItem(QStringLiteral("排序"), false, [this] { SortClick(); });
@@ -261,24 +284,31 @@ void TzqGridcx::SyncViewToDataSet(int row) {
     FSyncing = false;
 }
 
-void TzqGridcx::CurrentCellChanged(const QModelIndex& current, const QModelIndex& previous) {
-    if (current.isValid() && !FGridModel->ColumnFocusing(current.column())) {
-        // Step over columns the focus skips, in the direction the focus was going.
-        QHeaderView* header = FView->horizontalHeader();
-        const bool left = previous.isValid() &&
-                          header->visualIndex(previous.column()) > header->visualIndex(current.column());
-        const int from = header->visualIndex(current.column());
-        for (int pass = 0; pass < 2; ++pass) {
-            const int step = (left != (pass == 1)) ? -1 : 1;
-            for (int visual = from + step; visual >= 0 && visual < header->count(); visual += step) {
-                const int column = header->logicalIndex(visual);
-                if (!header->isSectionHidden(column) && FGridModel->ColumnFocusing(column)) {
-                    FView->setCurrentIndex(FGridModel->index(current.row(), column));
-                    return;
-                }
+// Moves the focus on from a column it skips, in the direction it was going (else the other way);
+// true when it moved.
+bool TzqGridcx::StepOverUnfocused(const QModelIndex& current, const QModelIndex& previous) {
+    if (!current.isValid() || FGridModel->ColumnFocusing(current.column()))
+        return false;
+    QHeaderView* header = FView->horizontalHeader();
+    const bool left =
+        previous.isValid() && header->visualIndex(previous.column()) > header->visualIndex(current.column());
+    const int from = header->visualIndex(current.column());
+    for (int pass = 0; pass < 2; ++pass) {
+        const int step = (left != (pass == 1)) ? -1 : 1;
+        for (int visual = from + step; visual >= 0 && visual < header->count(); visual += step) {
+            const int column = header->logicalIndex(visual);
+            if (!header->isSectionHidden(column) && FGridModel->ColumnFocusing(column)) {
+                FView->setCurrentIndex(FGridModel->index(current.row(), column));
+                return true;
             }
         }
     }
+    return false;
+}
+
+void TzqGridcx::CurrentCellChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (StepOverUnfocused(current, previous))
+        return;
     if (current.row() == previous.row() && current.isValid() == previous.isValid())
         return;
     FGridModel->SetCurrentRow(current.row());
@@ -385,6 +415,13 @@ QList<int> TzqGridcx::VisibleColumns() const {
     return columns;
 }
 
+QList<const TField*> TzqGridcx::VisibleFields() const {
+    QList<const TField*> fields;
+    for (int column : VisibleColumns())
+        fields << ColumnField(column);
+    return fields;
+}
+
 int TzqGridcx::DefaultWidth(const TField* field) const {
     // Display widths are pixels; a field that never got one takes the view's usual width.
     return field->DisplayWidth() > 0 ? field->DisplayWidth()
@@ -430,6 +467,11 @@ void TzqGridcx::SetLayout(const QString& layout) {
     }
     BuildColumns(FColumnsStartVisible);
     const QStringList lines = LayoutLines(layout);
+    if (ApplyLayoutColumns(lines))
+        ApplyLayoutOrder(lines);
+}
+
+bool TzqGridcx::ApplyLayoutColumns(const QStringList& lines) {
     for (int column = 0; column < ColumnCount(); ++column) {
         const std::optional<QString> value = ValueOf(lines, ColumnField(column)->FieldName());
         if (!value)
@@ -441,9 +483,13 @@ void TzqGridcx::SetLayout(const QString& layout) {
         bool ok = false;
         const int width = digits.toInt(&ok);
         if (!ok)
-            return; // a damaged layout is applied as far as it goes, without a word
+            return false; // a damaged layout is applied as far as it goes, without a word
         SetColumnWidth(column, width);
     }
+    return true;
+}
+
+void TzqGridcx::ApplyLayoutOrder(const QStringList& lines) {
     // Each line's place is its column's place. A line of a field the data set no longer has
     // holds no place, so the columns after it keep the order they were saved in.
     QList<QPair<int, int>> moves; // column, position
@@ -469,28 +515,20 @@ void TzqGridcx::SetLayout(const QString& layout) {
 }
 
 bool TzqGridcx::LoadLayout(int id) {
-    TSqlRows rows;
+    std::optional<QString> stored;
     try {
-        rows = Db().Select(LayoutSelectSql(), {MakeParam(QStringLiteral("KeyId"), id)});
+        stored = TzqGridLayoutStore().Load(id);
     } catch (const EAppError& e) {
         ShowInfo(e.Message());
         SetLayout(QString());
         return false;
     }
-    SetLayout(rows.Rows.isEmpty() ? QString() : VarToText(rows.Rows.first().value(0)));
-    return !rows.Rows.isEmpty();
+    SetLayout(stored.value_or(QString()));
+    return stored.has_value();
 }
 
 bool TzqGridcx::SaveLayout(int id) {
-    const QString layout = Layout();
-    const TSqlRows found = Db().Select(QStringLiteral("select 1 from syscols where F02=:Id"),
-                                       {MakeParam(QStringLiteral("Id"), id)});
-    if (found.Rows.size() == 1)
-        return Db().ExecSQL(
-                   QStringLiteral("update syscols set F06=:Value where F02=:KeyId"),
-                   {MakeParam(QStringLiteral("Value"), layout), MakeParam(QStringLiteral("KeyId"), id)}) == 1;
-    return Db().ExecSQL(QStringLiteral("insert into syscols (F02,F06) values (:Id, :S)"),
-                        {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("S"), layout)}) == 1;
+    return TzqGridLayoutStore().Save(id, Layout());
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -532,7 +570,7 @@ void TzqGridcx::FilterClick() {
 
 void TzqGridcx::PickColumnsClick() {
     RunCommand([this] {
-        RequireGridRight(RightColumns);
+        RequireRight(RightColumns);
         QList<RColItem> items;
         for (int column : ColumnOrder())
             items << RColItem{column, ColumnCaption(column), ColumnVisible(column)};
@@ -550,14 +588,14 @@ void TzqGridcx::SaveLayoutClick() {
 }
 
 void TzqGridcx::SaveLayoutCommand() {
-    RequireGridRight(RightLayoutSave);
+    RequireRight(RightLayoutSave);
     if (SaveLayout(FTag))
         ShowInfo(QStringLiteral("列样式保存成功."));
 }
 
 void TzqGridcx::ExportClick() {
     RunCommand([this] {
-        RequireGridRight(RightExport);
+        RequireRight(RightExport);
         if (FDataSet && FDataSet->Active() && ExportWizard())
             ExportWizard()(*FDataSet, this);
     });
@@ -570,7 +608,7 @@ void TzqGridcx::PopupButtonClick(QWidget* control) {
 
 void TzqGridcx::SaveToExcelClick() {
     RunCommand([this] {
-        RequireGridRight(RightExport);
+        RequireRight(RightExport);
         QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("zqhrmw-XXXXXX.xlsx")));
         file.setAutoRemove(false);
         if (!file.open())
@@ -578,7 +616,7 @@ void TzqGridcx::SaveToExcelClick() {
         const QString fileName = file.fileName();
         file.close();
         try {
-            WriteWorkbook(fileName);
+            TzqXlsxExporter(FDataSet, VisibleFields()).Write(fileName);
         } catch (...) {
             QFile::remove(fileName);
             throw;
@@ -594,89 +632,22 @@ void TzqGridcx::SaveToExcelClick() {
     });
 }
 
-void TzqGridcx::WriteWorkbook(const QString& fileName) const {
-    const QByteArray path = QFile::encodeName(fileName);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* workbook = workbook_new_opt(path.constData(), &options);
-    if (!workbook)
-        throw EAppError(QStringLiteral("不能建立文件 %1").arg(fileName));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_format* text = workbook_add_format(workbook);
-    format_set_num_format(text, "@");
-    // Every cell is text, also those the user types later, so codes keep their leading zeros.
-    worksheet_set_column(sheet, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, text);
-    const auto put = [&](lxw_row_t row, lxw_col_t col, const QString& value) {
-        const QByteArray utf8 = value.left(MaxCellText).toUtf8();
-        worksheet_write_string(sheet, row, col, utf8.constData(), text);
-    };
-    const QList<int> columns = VisibleColumns();
-    for (int i = 0; i < columns.size(); ++i)
-        put(0, lxw_col_t(i), ColumnCaption(columns.at(i)));
-    const int rows = FDataSet && FDataSet->Active() ? FDataSet->RecordCount() : 0;
-    for (int row = 0; row < rows && row + 1 < int(LXW_ROW_MAX); ++row)
-        for (int i = 0; i < columns.size(); ++i) {
-            const TField* field = ColumnField(columns.at(i));
-            put(lxw_row_t(row + 1), lxw_col_t(i), field->DisplayText(FDataSet->ValueAt(row, field->Index())));
-        }
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR)
-        throw EAppError(
-            QStringLiteral("不能写入文件 %1: %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
-}
-
 QString TzqGridcx::HtmlQuestion(int count) const {
     return QStringLiteral("\r\n导出成功, 共 %1 条记录,是否现在就打开?    ").arg(count);
 }
 
 void TzqGridcx::SaveToHtmlClick() {
     RunCommand([this] {
-        RequireGridRight(RightExport);
+        RequireRight(RightExport);
         const QString fileName = SaveFileDialog(
             QString(), QStringLiteral("网页文件(*.htm;*.html)|*.htm;*.html"), QStringLiteral("html"));
         if (fileName.isEmpty())
             return;
-        WriteHtml(fileName);
+        TzqHtmlExporter(FDataSet, VisibleFields()).Write(fileName);
         const int count = FDataSet && FDataSet->Active() ? FDataSet->RecordCount() : 0;
         if (AskOkCancel(HtmlQuestion(count)))
             Desktop().OpenUrl(QUrl::fromLocalFile(fileName));
     });
-}
-
-void TzqGridcx::WriteHtml(const QString& fileName) const {
-    // Captions and values are escaped and the page says it is UTF-8, so a "<" or "&" in a
-    // name cannot break the table and Chinese text reads right in any browser.
-    QStringList lines{QStringLiteral("<html>"),
-                      QStringLiteral("<head>"),
-                      QStringLiteral("<meta charset=\"utf-8\">"),
-                      QStringLiteral("<title></title>"),
-                      QStringLiteral("</head>"),
-                      QStringLiteral("<body>"),
-                      QStringLiteral("<table>"),
-                      QStringLiteral("<tr>")};
-    const QList<int> columns = VisibleColumns();
-    for (int column : columns)
-        lines << QStringLiteral("<td nowrap>") + Html(ColumnCaption(column)) + QStringLiteral("&nbsp;</td>");
-    lines << QStringLiteral("</tr>");
-    const int rows = FDataSet && FDataSet->Active() ? FDataSet->RecordCount() : 0;
-    for (int row = 0; row < rows; ++row) {
-        lines << QStringLiteral("<tr>");
-        for (int column : columns) {
-            const TField* field = ColumnField(column);
-            lines << QStringLiteral("<td nowrap>") +
-                         Html(field->DisplayText(FDataSet->ValueAt(row, field->Index()))) +
-                         QStringLiteral("&nbsp;</td>");
-        }
-        lines << QStringLiteral("</tr>");
-    }
-    lines << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EAppError(QStringLiteral("不能写入文件 %1: %2").arg(fileName, file.errorString()));
-    for (const QString& line : lines)
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
-    if (!file.commit())
-        throw EAppError(QStringLiteral("不能写入文件 %1: %2").arg(fileName, file.errorString()));
 }
 
 bool TzqGridcx::CheckBatch() {
@@ -701,52 +672,60 @@ void TzqGridcx::BatchUpdateClick() {
         }
         if (!RunModal(dialog))
             return;
-        TField* field = FDataSet->FindField(dialog.FieldName());
-        if (!field)
-            return;
-        const QString value = dialog.Value();
-        const QList<int> rows = BatchRows();
-        const bool filtered = FDataSet->Filtered();
-        const TDataSet::TBookmark start = FDataSet->Bookmark();
-        FDataSet->DisableControls();
-        const auto restore = [this, filtered, start] {
-            if (filtered)
-                FDataSet->SetFiltered(true);
-            if (FReturnAfterBatch)
-                FDataSet->GotoBookmark(start);
-            FDataSet->EnableControls();
-        };
-        try {
-            // Rows are remembered by bookmark first: a post re-sorts the view, so row numbers
-            // taken before the first change would point at other records afterwards.
-            QList<TDataSet::TBookmark> marks;
-            for (int row : rows) {
-                FDataSet->SetRecNo(row + 1);
-                marks << FDataSet->Bookmark();
-            }
-            // The filter rests while the rows change: a row that leaves it would otherwise take
-            // the cursor elsewhere, and BatchProc would store another record than the one changed.
-            if (filtered)
-                FDataSet->SetFiltered(false);
-            for (TDataSet::TBookmark mark : marks) {
-                if (!FDataSet->GotoBookmark(mark))
-                    continue;
-                FDataSet->Edit();
-                try {
-                    field->SetValue(value);
-                    FDataSet->Post();
-                } catch (...) {
-                    FDataSet->Cancel();
-                    throw;
-                }
-                BatchProc();
-            }
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        if (TField* field = FDataSet->FindField(dialog.FieldName()))
+            ApplyBatch(field, dialog.Value());
     });
+}
+
+void TzqGridcx::ApplyBatch(TField* field, const QString& value) {
+    const QList<int> rows = BatchRows();
+    const bool filtered = FDataSet->Filtered();
+    const TDataSet::TBookmark start = FDataSet->Bookmark();
+    FDataSet->DisableControls();
+    const auto restore = [this, filtered, start] {
+        if (filtered)
+            FDataSet->SetFiltered(true);
+        if (FReturnAfterBatch)
+            FDataSet->GotoBookmark(start);
+        FDataSet->EnableControls();
+    };
+    try {
+        const QList<TDataSet::TBookmark> marks = BookmarksOf(rows);
+        // The filter rests while the rows change: a row that leaves it would otherwise take
+        // the cursor elsewhere, and BatchProc would store another record than the one changed.
+        if (filtered)
+            FDataSet->SetFiltered(false);
+        for (TDataSet::TBookmark mark : marks)
+            if (FDataSet->GotoBookmark(mark))
+                ChangeRecord(field, value);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// Rows are remembered by bookmark first: a post re-sorts the view, so row numbers taken before
+// the first change would point at other records afterwards.
+QList<TDataSet::TBookmark> TzqGridcx::BookmarksOf(const QList<int>& rows) {
+    QList<TDataSet::TBookmark> marks;
+    for (int row : rows) {
+        FDataSet->SetRecNo(row + 1);
+        marks << FDataSet->Bookmark();
+    }
+    return marks;
+}
+
+void TzqGridcx::ChangeRecord(TField* field, const QString& value) {
+    FDataSet->Edit();
+    try {
+        field->SetValue(value);
+        FDataSet->Post();
+    } catch (...) {
+        FDataSet->Cancel();
+        throw;
+    }
+    BatchProc();
 }
 
 // --- settings ---------------------------------------------------------------------------------

@@ -17,8 +17,9 @@ class TzqPopupMenu;
 
 // The grid of every list window: a read-only table view over a data set with a popup menu for
 // sorting, filtering, choosing columns, saving the column layout under the window's layout id
-// (table syscols), quick exports to Excel and HTML, batch update of the selected rows, footer
-// sums, cream zebra rows and an indicator column of row numbers.
+// (through TzqGridLayoutStore), quick exports to Excel and HTML (TzqXlsxExporter,
+// TzqHtmlExporter), batch update of the selected rows, footer sums, cream zebra rows and an
+// indicator column of row numbers.
 //
 // A list window makes its grid with the layout id and the data set on the control it fills:
 //     auto* grid = new TDBGrid(panel, 27, &FAccounts->DataSet());
@@ -115,8 +116,17 @@ public:
     std::function<bool(QDialog&)> RunDialog;
     // The export wizard, installed by the program; without one the export action stays hidden.
     static void SetExportWizard(std::function<void(TDataSet&, QWidget*)> wizard);
+    // Answers whether the current operator holds a right. The operators live above this layer, so
+    // the program installs the check at start-up; without one every guarded command is refused.
+    // Returns the check it replaces.
+    static std::function<bool(int right)> SetRightCheck(std::function<bool(int right)> check);
 
-    static QString LayoutSelectSql() { return QStringLiteral("select F06 from syscols where F02=:KeyId"); }
+    static QString LayoutSelectSql();
+
+    // The rights that guard the grid's commands.
+    static constexpr int RightExport = 10004;
+    static constexpr int RightLayoutSave = 10006;
+    static constexpr int RightColumns = 10008;
 
 Q_SIGNALS:
     // The focused record changed: true when it is a data row.
@@ -133,6 +143,8 @@ protected:
     // Back to one column per visible field in field order at its display width.
     void BuildColumns(bool visible);
     bool RunModal(QDialog& dialog);
+    // Ends the command, after telling the operator, unless the installed check grants the right.
+    static void RequireRight(int right);
     // The twin grid of the import wizard differs in these.
     virtual void SaveLayoutCommand();
     virtual bool CheckBatch();
@@ -150,15 +162,26 @@ protected:
 
 private:
     void BuildView();
+    void BuildIndicatorHeader();
+    void BuildFooter();
+    void ConnectModel();
+    void ConnectView();
     void BuildActions();
-    void BuildMenu();
+    void BuildPopupMenu();
     void DetachDataSet();
     void SyncViewToDataSet(int row);
     void CurrentCellChanged(const QModelIndex& current, const QModelIndex& previous);
+    bool StepOverUnfocused(const QModelIndex& current, const QModelIndex& previous);
     int DefaultWidth(const TField* field) const;
-    void WriteWorkbook(const QString& fileName) const;
-    void WriteHtml(const QString& fileName) const;
+    // False when a width cannot be read: the layout is applied only as far as that line.
+    bool ApplyLayoutColumns(const QStringList& lines);
+    void ApplyLayoutOrder(const QStringList& lines);
+    void ApplyBatch(TField* field, const QString& value);
+    QList<TDataSet::TBookmark> BookmarksOf(const QList<int>& rows);
+    void ChangeRecord(TField* field, const QString& value);
     QList<int> VisibleColumns() const;
+    // The fields of the shown columns in their order, what the exports write.
+    QList<const TField*> VisibleFields() const;
 
     QTableView* FView;
     TzqGridModel* FGridModel;

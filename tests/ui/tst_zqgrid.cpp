@@ -3,7 +3,6 @@
 #include "data/Desktop.h"
 #include "data/WorkbookReader.h"
 #include "operators/CurrentOperator.h"
-#include "ui/GridRights.h"
 #include "support/TestDatabase.h"
 #include "ui/BatchUpdate.h"
 #include "ui/DBGrid.h"
@@ -104,6 +103,7 @@ private:
     std::unique_ptr<TDesktopScope> FDesktopScope;
     std::unique_ptr<TDataSet> FSet;
     std::unique_ptr<QWidget> FPanel;
+    std::function<bool(int)> FProgramRightCheck;
     QTemporaryDir FFolder;
 };
 
@@ -111,9 +111,11 @@ void TestZqGrid::init() {
     FFixture = std::make_unique<TDbFixture>();
     FDesktop = std::make_unique<TRecordingDesktop>();
     FDesktopScope = std::make_unique<TDesktopScope>(*FDesktop);
-    SetGridRightCheck([](int right) { CurrentOperator().RequireRight(right); });
     CurrentOperator() = TOperator();
     CurrentOperator().LoginId = QStringLiteral("sa");
+    // As the program does at start-up.
+    FProgramRightCheck =
+        TzqGridcx::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     FSet = std::make_unique<TDataSet>();
     FSet->AddField(QStringLiteral("Id"), TFieldType::Integer, {}, false);
     FSet->AddField(QStringLiteral("Code"), TFieldType::Text, QStringLiteral("编号"), true, 10)
@@ -139,6 +141,7 @@ void TestZqGrid::cleanup() {
     FDesktopScope.reset();
     FDesktop.reset();
     FFixture.reset();
+    TzqGridcx::SetRightCheck(std::move(FProgramRightCheck));
     CurrentOperator() = TOperator();
 }
 
@@ -223,18 +226,28 @@ void TestZqGrid::layoutIsStoredAndRestored() {
 void TestZqGrid::commandsRequireTheirRights_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("right");
-    QTest::newRow("save layout") << "SaveLayoutClick" << 10006;
-    QTest::newRow("columns") << "PickColumnsClick" << 10008;
-    QTest::newRow("excel") << "SaveToExcelClick" << 10004;
-    QTest::newRow("html") << "SaveToHtmlClick" << 10004;
-    QTest::newRow("wizard") << "ExportClick" << 10004;
+    QTest::addColumn<bool>("checkInstalled");
+    QTest::newRow("save layout") << "SaveLayoutClick" << 10006 << true;
+    QTest::newRow("columns") << "PickColumnsClick" << 10008 << true;
+    QTest::newRow("excel") << "SaveToExcelClick" << 10004 << true;
+    QTest::newRow("html") << "SaveToHtmlClick" << 10004 << true;
+    QTest::newRow("wizard") << "ExportClick" << 10004 << true;
+    // Even "sa" is refused when nobody told the grid how to ask for rights.
+    QTest::newRow("save layout, no check") << "SaveLayoutClick" << 10006 << false;
+    QTest::newRow("columns, no check") << "PickColumnsClick" << 10008 << false;
+    QTest::newRow("excel, no check") << "SaveToExcelClick" << 10004 << false;
 }
 
 void TestZqGrid::commandsRequireTheirRights() {
     QFETCH(QString, command);
     QFETCH(int, right);
-    CurrentOperator().LoginId = QStringLiteral("clerk");
-    CurrentOperator().Rights = QStringLiteral(",1,,10,");
+    QFETCH(bool, checkInstalled);
+    if (checkInstalled) {
+        CurrentOperator().LoginId = QStringLiteral("clerk");
+        CurrentOperator().Rights = QStringLiteral(",1,,10,");
+    } else {
+        TzqGridcx::SetRightCheck(nullptr);
+    }
     TDBGrid* grid = MakeGrid();
     int dialogs = 0;
     grid->RunDialog = [&](QDialog&) { return ++dialogs > 0; };
