@@ -2,6 +2,7 @@
 #include "data/DataSet.h"
 #include "data/Prompts.h"
 #include "settings/CurrentOperator.h"
+#include "settings/RightCatalog.h"
 #include <QHeaderView>
 #include <QTableView>
 
@@ -36,7 +37,7 @@ bool TzqDBGrid::CheckDataSet() {
 }
 
 void TzqDBGrid::SaveLayoutCommand() {
-    CurrentOperator().RequireRight(10006);
+    CurrentOperator().RequireRight(Rights::ColumnLayoutSave);
     if (SaveLayout(FLayoutId > 0 ? FLayoutId : Tag()))
         ShowInfo(QStringLiteral("列样式保存成功."));
 }
