@@ -1,0 +1,11 @@
+#include "settings/CompanyCommands.h"
+#include "settings/CompanyInfo.h"
+#include "settings/RightCatalog.h"
+
+QList<RModuleCommand> CompanyCommands() {
+    return {
+        RModuleCommand(TMainMenu::File, 1, 1, QStringLiteral("公司信息"))
+            .Requires(Rights::CompanyInfo)
+            .OpensWith([](QWidget* parent) { EditCompany(parent); }),
+    };
+}
