@@ -11,10 +11,7 @@
 #include "data/Errors.h"
 #include "data/HomeFolder.h"
 #include "data/Prompts.h"
-#include "org/DeptPick.h"
 #include "operators/CurrentOperator.h"
-#include "operators/OperatorList.h"
-#include "operators/UserRights.h"
 #include "ui/zqImgBtn.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,32 +24,55 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
-struct TButtonInfo {
-    const char* Name;
-    const char* Code;
-    const char* Title;
-    const char* Description;
-};
-
-// The start panel, in the order the buttons appear.
-const TButtonInfo kStartButtons[] = {
-    {"imgBtnAccount1", "201", "账套设置", "创建新的账套,编辑工资项目,设置计算公式等"},
-    {"imgBtnAccountemp1", "202", "员工账套设置", "设置员工适合的工资账套"},
-    {"imgBtnMonth1", "203", "工资表", "每月工资数据录入,查看,打印等"},
-    {"imgBtnAccountablemp1", "204", "工资记录明细表", "查看某员工或某部门的工资记录(变动)表"},
-    {"imgBtnDeptCount1", "205", "月份工资统计表", "统计部门或员工各个月份的工资金额"},
-    {"imgBtnItemCount1", "206", "工资项目统计表", "按一定的条件统计工资账套内的各项目金额"},
-    {"imgBtnJijian1", "208", "", ""},
-    {"imgBtnBene1", "209", "", ""},
-};
-
-QString HintText(const char* title, const char* description) {
-    if (!*title)
+QString HintText(const QString& title, const QString& description) {
+    if (title.isEmpty())
         return {};
-    return QString::fromUtf8(title) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(description);
+    return title + QStringLiteral("\r\n\r\n") + description;
+}
+
+// A command of the main window itself; it needs no right and ignores the parent.
+RModuleCommand OwnCommand(TMainMenu menu, int section, int order, const QString& caption,
+                          const std::function<void()>& run = {}) {
+    RModuleCommand command(menu, section, order, caption);
+    if (run)
+        command.OpensWith([run](QWidget*) { run(); });
+    return command;
+}
+
+void OpenProgramFile(const QString& name) {
+    Desktop().OpenUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(name)));
+}
+
+QList<RModuleCommand> HelpCommands() {
+    auto mail = [] {
+        QUrl mail(QStringLiteral("mailto:sales@ruihe.example.com"));
+        mail.setQuery(QStringLiteral("subject=") +
+                      QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("瑞禾工资管理系统 购买咨询"))));
+        Desktop().OpenUrl(mail);
+    };
+    return {
+        OwnCommand(TMainMenu::Help, 1, 1, QStringLiteral("帮助文件"), [] { TaFrm::OpenHelp(QStringLiteral("main2")); })
+            .WithShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1)),
+        OwnCommand(TMainMenu::Help, 1, 2, QStringLiteral("每日一贴")),
+        OwnCommand(TMainMenu::Help, 1, 3, QStringLiteral("常见问题"), [] { TaFrm::OpenHelp(QStringLiteral("faq")); }),
+        OwnCommand(TMainMenu::Help, 2, 1, QStringLiteral("自述文件"), [] { OpenProgramFile(QStringLiteral("readme.txt")); }),
+        OwnCommand(TMainMenu::Help, 2, 2, QStringLiteral("最新功能"), [] { OpenProgramFile(QStringLiteral("whatsnew.txt")); }),
+        OwnCommand(TMainMenu::Help, 3, 1, QStringLiteral("瑞禾官方网站"),
+                   [] { Desktop().OpenUrl(QUrl(QStringLiteral("https://ruihe.example.com/"))); }),
+        OwnCommand(TMainMenu::Help, 3, 2, QStringLiteral("给瑞禾发电子邮件"), mail),
+        OwnCommand(TMainMenu::Help, 3, 3, QStringLiteral("在线反馈...")),
+        OwnCommand(TMainMenu::Help, 4, 1, QStringLiteral("关于..."),
+                   [] { ShowMessage(QStringLiteral("瑞禾工资管理系统\n网络版 2.7.130115\nBuild130115")); }),
+    };
+}
+
+bool PlacedBefore(const RModuleCommand& a, const RModuleCommand& b) {
+    return std::tie(a.Menu, a.Section, a.Order) < std::tie(b.Menu, b.Section, b.Order);
 }
 
 QPixmap ReadBackground(const QString& name) {
@@ -137,15 +157,7 @@ void Tmain2Frm::BuildBody() {
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(5, 1);
-    int index = 0;
-    for (const TButtonInfo& info : kStartButtons) {
-        auto* button = new TzqImgBtn(FStartPanel);
-        button->setObjectName(QString::fromLatin1(info.Name));
-        button->SetHint(HintText(info.Title, info.Description));
-        grid->addWidget(button, 1 + index / 4, 1 + index % 4, Qt::AlignCenter);
-        FButtons << button;
-        ++index;
-    }
+    BuildStartButtons(grid);
     layout->addWidget(FStartPanel, 1);
 
     FBottom = Background(central, "imgBtm1", QStringLiteral("Zbottom"), 118);
@@ -166,9 +178,28 @@ void Tmain2Frm::BuildBody() {
     }
     connect(FExitButton, &TzqImgBtn::Clicked, this, &QWidget::close);
     connect(FTabButton, &TzqImgBtn::Clicked, this, [this] { ShowStartPanel(); });
-    // The other start-panel buttons open their modules once those are built; until then they only
-    // show their hints.
-    connect(FButtons[0], &TzqImgBtn::Clicked, this, [this] { RunCommand([this] { FFacade.AccountSets(); }); });
+}
+
+// The start panel shows the module commands that have a picture button, in the order of their
+// codes, four to a row. A command not built yet only shows its hint.
+void Tmain2Frm::BuildStartButtons(QGridLayout* grid) {
+    QList<const RModuleCommand*> commands;
+    for (const RModuleCommand& command : FFacade.Commands())
+        if (!command.Button.Code.isEmpty())
+            commands << &command;
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const RModuleCommand* a, const RModuleCommand* b) { return a->Button.Code < b->Button.Code; });
+    for (const RModuleCommand* command : commands) {
+        auto* button = new TzqImgBtn(FStartPanel);
+        button->setObjectName(command->Button.Name);
+        button->SetHint(HintText(command->Button.Title, command->Button.Description));
+        const int index = int(FButtons.size());
+        grid->addWidget(button, 1 + index / 4, 1 + index % 4, Qt::AlignCenter);
+        FButtons << button;
+        FButtonCodes << command->Button.Code;
+        if (command->Available())
+            connect(button, &TzqImgBtn::Clicked, this, [this, command] { RunCommand([this, command] { FFacade.Run(*command); }); });
+    }
 }
 
 void Tmain2Frm::LoadPictures() {
@@ -176,7 +207,7 @@ void Tmain2Frm::LoadPictures() {
     for (TzqImgBtn* button : FButtons + QList<TzqImgBtn*>{FExitButton, FTabButton}) {
         const QString code = button == FExitButton ? QStringLiteral("001")
                              : button == FTabButton ? QStringLiteral("004")
-                                                    : QString::fromLatin1(kStartButtons[FButtons.indexOf(button)].Code);
+                                                    : FButtonCodes.value(FButtons.indexOf(button));
         try {
             button->LoadPictures(code, folder);
             button->SetHover(true);
@@ -211,114 +242,93 @@ void Tmain2Frm::ApplyScreenWidth(int width) {
     FHint->setVisible(wide);
 }
 
-QAction* Tmain2Frm::AddCommand(QMenu* menu, const QString& caption, const std::function<void()>& command) {
-    QAction* action = menu->addAction(caption);
-    connect(action, &QAction::triggered, this, [command] { RunCommand(command); });
+QAction* Tmain2Frm::AddCommand(QMenu* menu, const RModuleCommand& command) {
+    QAction* action = menu->addAction(command.Caption);
+    action->setShortcut(command.Shortcut);
+    action->setEnabled(command.Available());
+    if (command.Available()) {
+        const auto open = command.Open;
+        connect(action, &QAction::triggered, this, [this, open] { RunCommand([this, open] { open(this); }); });
+    }
     return action;
 }
 
-QAction* Tmain2Frm::AddUnavailable(QMenu* menu, const QString& caption) {
-    QAction* action = menu->addAction(caption);
-    action->setEnabled(false);
-    return action;
+// The module commands run through the facade, which requires their rights; the window's own
+// commands run as they are.
+QList<RModuleCommand> Tmain2Frm::MenuCommands() {
+    QList<RModuleCommand> commands = SessionCommands() + ToolCommands() + WindowCommands() + HelpCommands();
+    for (const RModuleCommand& command : FFacade.Commands()) {
+        RModuleCommand throughFacade = command;
+        if (command.Available())
+            throughFacade.Open = [this, entry = &command](QWidget*) { FFacade.Run(*entry); };
+        commands << throughFacade;
+    }
+    std::stable_sort(commands.begin(), commands.end(), PlacedBefore);
+    return commands;
+}
+
+QList<RModuleCommand> Tmain2Frm::SessionCommands() {
+    return {
+        OwnCommand(TMainMenu::File, 4, 1, QStringLiteral("更改密码"), [this] { ChangePassword(CurrentOperator(), this); }),
+        OwnCommand(TMainMenu::File, 4, 2, QStringLiteral("重新登陆"), [this] { Login(); }),
+        OwnCommand(TMainMenu::File, 5, 1, QStringLiteral("退出系统"), [this] { close(); }),
+    };
+}
+
+QList<RModuleCommand> Tmain2Frm::ToolCommands() {
+    return {
+        OwnCommand(TMainMenu::Tools, 1, 1, QStringLiteral("记事本"),
+                   [this] {
+                       StartAccessory({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("mousepad"),
+                                       QStringLiteral("kwrite"), QStringLiteral("kate"), QStringLiteral("xed"),
+                                       QStringLiteral("pluma"), QStringLiteral("leafpad"), QStringLiteral("featherpad")},
+                                      QStringLiteral("没有找到文本编辑器程序."));
+                   }),
+        OwnCommand(TMainMenu::Tools, 1, 2, QStringLiteral("计算器"),
+                   [this] {
+                       StartAccessory({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                                       QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")},
+                                      QStringLiteral("没有找到计算器程序."));
+                   }),
+    };
+}
+
+QList<RModuleCommand> Tmain2Frm::WindowCommands() {
+    auto each = [this](void (QWidget::*show)()) {
+        return [this, show] {
+            for (QWidget* w : ModuleWindows())
+                (w->*show)();
+        };
+    };
+    return {
+        OwnCommand(TMainMenu::Window, 1, 1, QStringLiteral("重叠"), [this] { ArrangeWindows(0); }),
+        OwnCommand(TMainMenu::Window, 1, 2, QStringLiteral("横向并排"), [this] { ArrangeWindows(1); }),
+        OwnCommand(TMainMenu::Window, 1, 3, QStringLiteral("竖向并排"), [this] { ArrangeWindows(2); }),
+        OwnCommand(TMainMenu::Window, 2, 1, QStringLiteral("全部最小化"), each(&QWidget::showMinimized)),
+        OwnCommand(TMainMenu::Window, 2, 2, QStringLiteral("全部最大化"), each(&QWidget::showMaximized)),
+        OwnCommand(TMainMenu::Window, 2, 3, QStringLiteral("全部还原"), each(&QWidget::showNormal)),
+        OwnCommand(TMainMenu::Window, 3, 1, QStringLiteral("全部关闭"), [this] { CloseAllChildren(); }),
+    };
 }
 
 void Tmain2Frm::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    AddCommand(file, QStringLiteral("公司信息"), [this] { FFacade.EditCompany(); });
-    AddCommand(file, QStringLiteral("操作员及权限"), [this] {
-        CurrentOperator().RequireRight(100001);
-        TOperatorsFrm window(this);
-        window.exec();
-    });
-    AddCommand(file, QStringLiteral("操作员高级权限"), [this] {
-        CurrentOperator().RequireRight(53);
-        TUserRightsFrm window(this);
-        window.PickDepartments = [&window] { return ::PickDepartments(&window); };
-        window.exec();
-    });
-    file->addSeparator();
-    AddCommand(file, QStringLiteral("部门设置"), [this] { ShowDepartmentWindow(this); });
-    AddUnavailable(file, QStringLiteral("选项设置"));
-    file->addSeparator();
-    AddUnavailable(file, QStringLiteral("初始化数据..."));
-    AddUnavailable(file, QStringLiteral("备份与恢复"));
-    AddUnavailable(file, QStringLiteral("数据库升级..."));
-    file->addSeparator();
-    AddCommand(file, QStringLiteral("更改密码"), [this] { ChangePassword(CurrentOperator(), this); });
-    AddCommand(file, QStringLiteral("重新登陆"), [this] { Login(); });
-    file->addSeparator();
-    AddCommand(file, QStringLiteral("退出系统"), [this] { close(); });
-
-    QMenu* wage = menuBar()->addMenu(QStringLiteral("工资(&G)"));
-    AddCommand(wage, QStringLiteral("工资账套"), [this] { FFacade.AccountSets(); });
-    for (const char* caption : {"员工设置", "工资权限设置", "-", "计件工资", "工资表", "-", "工资记录明细表",
-                                "工资项目统计表", "月份工资统计表", "-", "福利发放"}) {
-        if (QLatin1String(caption) == QLatin1String("-"))
-            wage->addSeparator();
-        else
-            AddUnavailable(wage, QString::fromUtf8(caption));
+    const QList<QMenu*> menus{menuBar()->addMenu(QStringLiteral("文件(&F)")), menuBar()->addMenu(QStringLiteral("工资(&G)")),
+                              menuBar()->addMenu(QStringLiteral("工具(&T)")), menuBar()->addMenu(QStringLiteral("窗口(&W)")),
+                              menuBar()->addMenu(QStringLiteral("帮助(&H)"))};
+    const RModuleCommand* previous = nullptr;
+    for (const RModuleCommand& command : MenuCommands()) {
+        QMenu* menu = menus[int(command.Menu)];
+        if (previous && previous->Menu == command.Menu && previous->Section != command.Section)
+            menu->addSeparator();
+        AddCommand(menu, command);
+        previous = &command;
     }
-
-    FToolsMenu = menuBar()->addMenu(QStringLiteral("工具(&T)"));
-    AddCommand(FToolsMenu, QStringLiteral("记事本"), [this] {
-        StartAccessory({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("mousepad"),
-                        QStringLiteral("kwrite"), QStringLiteral("kate"), QStringLiteral("xed"), QStringLiteral("pluma"),
-                        QStringLiteral("leafpad"), QStringLiteral("featherpad")},
-                       QStringLiteral("没有找到文本编辑器程序."));
-    });
-    AddCommand(FToolsMenu, QStringLiteral("计算器"), [this] {
-        StartAccessory({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
-                        QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")},
-                       QStringLiteral("没有找到计算器程序."));
-    });
+    FToolsMenu = menus[int(TMainMenu::Tools)];
+    // The links and the open windows follow their separators; both lists are rebuilt as they change.
     FToolsSeparator = FToolsMenu->addSeparator();
-
-    FWindowMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    AddCommand(FWindowMenu, QStringLiteral("重叠"), [this] { ArrangeWindows(0); });
-    AddCommand(FWindowMenu, QStringLiteral("横向并排"), [this] { ArrangeWindows(1); });
-    AddCommand(FWindowMenu, QStringLiteral("竖向并排"), [this] { ArrangeWindows(2); });
-    FWindowMenu->addSeparator();
-    AddCommand(FWindowMenu, QStringLiteral("全部最小化"), [this] {
-        for (QWidget* w : ModuleWindows())
-            w->showMinimized();
-    });
-    AddCommand(FWindowMenu, QStringLiteral("全部最大化"), [this] {
-        for (QWidget* w : ModuleWindows())
-            w->showMaximized();
-    });
-    AddCommand(FWindowMenu, QStringLiteral("全部还原"), [this] {
-        for (QWidget* w : ModuleWindows())
-            w->showNormal();
-    });
-    FWindowMenu->addSeparator();
-    AddCommand(FWindowMenu, QStringLiteral("全部关闭"), [this] { CloseAllChildren(); });
+    FWindowMenu = menus[int(TMainMenu::Window)];
     FWindowMenu->addSeparator();
     connect(FWindowMenu, &QMenu::aboutToShow, this, &Tmain2Frm::RebuildWindowMenu);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    QAction* helpFile = AddCommand(help, QStringLiteral("帮助文件"), [] { TaFrm::OpenHelp(QStringLiteral("main2")); });
-    helpFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    AddUnavailable(help, QStringLiteral("每日一贴"));
-    AddCommand(help, QStringLiteral("常见问题"), [] { TaFrm::OpenHelp(QStringLiteral("faq")); });
-    help->addSeparator();
-    AddCommand(help, QStringLiteral("自述文件"),
-               [] { Desktop().OpenUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("readme.txt")))); });
-    AddCommand(help, QStringLiteral("最新功能"),
-               [] { Desktop().OpenUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("whatsnew.txt")))); });
-    help->addSeparator();
-    AddCommand(help, QStringLiteral("瑞禾官方网站"), [] { Desktop().OpenUrl(QUrl(QStringLiteral("https://ruihe.example.com/"))); });
-    AddCommand(help, QStringLiteral("给瑞禾发电子邮件"), [] {
-        QUrl mail(QStringLiteral("mailto:sales@ruihe.example.com"));
-        mail.setQuery(QStringLiteral("subject=") + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                      QStringLiteral("瑞禾工资管理系统 购买咨询"))));
-        Desktop().OpenUrl(mail);
-    });
-    AddUnavailable(help, QStringLiteral("在线反馈..."));
-    help->addSeparator();
-    AddCommand(help, QStringLiteral("关于..."), [] {
-        ShowMessage(QStringLiteral("瑞禾工资管理系统\n网络版 2.7.130115\nBuild130115"));
-    });
 }
 
 void Tmain2Frm::BuildStatusBar() {

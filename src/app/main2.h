@@ -1,7 +1,9 @@
 #pragma once
+#include "ui/ModuleCommand.h"
 #include <QMainWindow>
 #include <functional>
 
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QAction;
@@ -9,8 +11,10 @@ class Tmall;
 class TzqImgBtn;
 
 // The main window: banner, tab strip, the start panel of picture buttons, the hint line, the
-// status bar and the menus. Module windows are its children (stay-on-top windows it owns); the
-// Window menu arranges them. Closing it runs the exit sequence, the database being closed last.
+// status bar and the menus. The menus and the start panel are laid out from the modules' command
+// tables (run through the facade) and the window's own commands. Module windows are its children
+// (stay-on-top windows it owns); the Window menu arranges them. Closing it runs the exit sequence,
+// the database being closed last.
 class Tmain2Frm : public QMainWindow {
     Q_OBJECT
 public:
@@ -49,15 +53,19 @@ protected:
 
 private:
     void BuildBody();
+    void BuildStartButtons(QGridLayout* grid);
     void BuildMenus();
+    QList<RModuleCommand> MenuCommands();
+    QList<RModuleCommand> SessionCommands();
+    QList<RModuleCommand> ToolCommands();
+    QList<RModuleCommand> WindowCommands();
     void BuildStatusBar();
     void LoadPictures();
     void ShowStartPanel();
     void RunExitSequence();
     void StartAccessory(const QStringList& candidates, const QString& missing);
     void ArrangeWindows(int mode);
-    QAction* AddCommand(QMenu* menu, const QString& caption, const std::function<void()>& command);
-    QAction* AddUnavailable(QMenu* menu, const QString& caption);
+    QAction* AddCommand(QMenu* menu, const RModuleCommand& command);
 
     Tmall& FFacade;
     QString FLoginId;
@@ -71,6 +79,7 @@ private:
     TzqImgBtn* FExitButton = nullptr;
     TzqImgBtn* FTabButton = nullptr;
     QList<TzqImgBtn*> FButtons;
+    QStringList FButtonCodes;
     QList<QLabel*> FPanels;
     QMenu* FToolsMenu = nullptr;
     QAction* FToolsSeparator = nullptr;

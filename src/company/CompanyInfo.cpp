@@ -3,14 +3,13 @@
 #include "data/Prompts.h"
 #include "company/Company.h"
 #include "operators/CurrentOperator.h"
+#include "operators/RightCatalog.h"
 #include "ui/zqEdit.h"
 #include "ui/zqMemo.h"
 #include <QFormLayout>
 #include <QPushButton>
 
 namespace {
-
-constexpr int kCompanyRight = 10000;
 
 TzqEdit* NewEdit(QWidget* parent, const char* name, int maxLength) {
     auto* edit = new TzqEdit(parent);
@@ -107,7 +106,7 @@ bool EditCompanyDialog(bool readOnly, QWidget* parent, const TCompanyInfoFrm::TR
 }
 
 void EditCompany(QWidget* parent, const TCompanyInfoFrm::TRunner& runner) {
-    CurrentOperator().RequireRight(kCompanyRight);
+    CurrentOperator().RequireRight(Rights::CompanyInfo);
     EditCompanyDialog(false, parent, runner);
 }
 

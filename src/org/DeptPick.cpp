@@ -4,6 +4,7 @@
 #include "data/Prompts.h"
 #include "org/DepartmentSet.h"
 #include "operators/CurrentOperator.h"
+#include "operators/RightCatalog.h"
 #include "ui/zqEdit.h"
 #include "ui/zqMemo.h"
 #include <QAction>
@@ -25,8 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kDepartmentRight = 11;
 
 const QString kDeleteFailed = QStringLiteral(
     "删除类别失败，可能的原因是该类别下已有资料，这种情况是不能被删除的.\r\n如果是初始使用，请选择“文件”"
@@ -437,7 +436,7 @@ void TDeptPickFrm::AddSibling() {
 
 void TDeptPickFrm::EditCurrent() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(kDepartmentRight);
+        CurrentOperator().RequireRight(Rights::Departments);
         const QTreeWidgetItem* node = FTree->currentItem();
         if (!node)
             return;
@@ -451,7 +450,7 @@ void TDeptPickFrm::EditCurrent() {
 
 void TDeptPickFrm::DeleteCurrent() {
     RunCommand([this] {
-        CurrentOperator().RequireRight(kDepartmentRight);
+        CurrentOperator().RequireRight(Rights::Departments);
         QTreeWidgetItem* node = FTree->currentItem();
         if (!node)
             return;
@@ -578,7 +577,7 @@ int PickDepartment(const QString& code, const TDeptPickFrm::TPickCallback& callb
 }
 
 void ShowDepartmentWindow(QWidget* parent, const TDeptPickFrm::TRunner& runner) {
-    CurrentOperator().RequireRight(kDepartmentRight);
+    CurrentOperator().RequireRight(Rights::Departments);
     PickDepartment({}, {}, parent, runner);
 }
 

@@ -12,6 +12,7 @@
 #include "config/KeyValue2.h"
 #include "operators/Operator.h"
 #include "config/Options.h"
+#include "operators/RightCatalog.h"
 #include "ui/DBGrid.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kRecordRole = Qt::UserRole + 1;
-constexpr int kRight = 44;
 
 RgzAccount NodeRecord(const QTreeWidgetItem* node) {
     return node ? node->data(0, kRecordRole).value<RgzAccount>() : RgzAccount();
@@ -275,7 +275,7 @@ void TgzAccountListFrm::PrintAccounts() {
 }
 
 void TgzAccountListFrm::NewAccount() {
-    CurrentOperator().RequireRight(kRight);
+    CurrentOperator().RequireRight(Rights::AccountSets);
     RgzAccount record;
     record.Active = true;
     record.Architect = CurrentOperator().LoginId;
@@ -289,7 +289,7 @@ void TgzAccountListFrm::NewAccount() {
 }
 
 void TgzAccountListFrm::EditAccount() {
-    CurrentOperator().RequireRight(kRight);
+    CurrentOperator().RequireRight(Rights::AccountSets);
     QTreeWidgetItem* node = FTree->currentItem();
     if (FCurrent.Id <= 0 || !CarriesAccount(node)) {
         ShowWarning(QStringLiteral("\r\n没有打开的账套"));
@@ -313,7 +313,7 @@ void TgzAccountListFrm::EditAccount() {
 }
 
 void TgzAccountListFrm::DeleteAccount() {
-    CurrentOperator().RequireRight(kRight);
+    CurrentOperator().RequireRight(Rights::AccountSets);
     QTreeWidgetItem* node = FTree->currentItem();
     if (FCurrent.Id <= 0 || !CarriesAccount(node))
         return;
@@ -334,12 +334,12 @@ void TgzAccountListFrm::DeleteAccount() {
 }
 
 void TgzAccountListFrm::RefreshAccounts() {
-    CurrentOperator().RequireRight(kRight);
+    CurrentOperator().RequireRight(Rights::AccountSets);
     BuildTree(FCurrent.Id);
 }
 
 void TgzAccountListFrm::AddItem() {
-    CurrentOperator().RequireRight(kRight);
+    CurrentOperator().RequireRight(Rights::AccountSets);
     if (FCurrent.Id <= 0)
         return;
     RgzAccountfield record;
@@ -349,7 +349,7 @@ void TgzAccountListFrm::AddItem() {
 }
 
 void TgzAccountListFrm::EditItem() {
-    CurrentOperator().RequireRight(kRight);
+    CurrentOperator().RequireRight(Rights::AccountSets);
     if (FCurrent.Id <= 0 || !FItems->DataSet().Active() || FItems->DataSet().IsEmpty())
         return;
     EditItemRecord(FItems->GetRecord());
@@ -370,7 +370,7 @@ void TgzAccountListFrm::MoveItemDown() {
 }
 
 void TgzAccountListFrm::MoveItem(bool up) {
-    CurrentOperator().RequireRight(kRight);
+    CurrentOperator().RequireRight(Rights::AccountSets);
     if (FCurrent.Id <= 0 || !FItems->DataSet().Active() || FItems->DataSet().IsEmpty())
         return;
     const RgzAccountfield item = FItems->GetRecord();
@@ -383,7 +383,7 @@ void TgzAccountListFrm::MoveItem(bool up) {
 
 void ShowAccountSets(QWidget* parent) {
     RunCommand([parent] {
-        CurrentOperator().RequireRight(kRight);
+        CurrentOperator().RequireRight(Rights::AccountSets);
         auto* window = new TgzAccountListFrm(parent);
         window->show();
     });

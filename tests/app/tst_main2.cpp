@@ -1,3 +1,4 @@
+#include "app/CommandRegistry.h"
 #include "app/Facade.h"
 #include "app/Splash.h"
 #include "ui/Win.h"
@@ -27,6 +28,24 @@ public:
 private:
     void Record(const QString& step) { Steps << step + (Db().IsConnected() ? QString() : QStringLiteral(" (closed)")); }
 };
+
+// The registered commands with each opener replaced by one that records its caption and parent.
+struct TOpened {
+    QString Caption;
+    QWidget* Parent;
+};
+
+QList<RModuleCommand> RecordingOpeners(QList<TOpened>& opened) {
+    QList<RModuleCommand> commands = ModuleCommands();
+    for (RModuleCommand& command : commands)
+        if (command.Available())
+            command.Open = [&opened, caption = command.Caption](QWidget* parent) { opened << TOpened{caption, parent}; };
+    return commands;
+}
+
+QString Refusal(int right) {
+    return QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t").arg(right);
+}
 
 QStringList Captions(QMenu* menu) {
     QStringList captions;
@@ -59,6 +78,8 @@ private Q_SLOTS:
     void exitRunsItsStepsInOrder();
     void reloginChangesOperatorAndRights();
     void accountSetsOpenFromMenuAndStartPanel();
+    void moduleCommandsShapeMenusAndStartPanel();
+    void moduleCommandsOpenUnderTheirRight();
     void windowMenuFollowsTheModuleWindows();
     void helpTopics();
     void missingPicturesAreReportedByCode();
@@ -244,6 +265,58 @@ void TestMain2::accountSetsOpenFromMenuAndStartPanel() {
     FWindow->FindAction(QStringLiteral("工资账套"))->trigger();
     QCOMPARE(FFixture->Prompts().Texts(),
              QStringList{"\r\n对不起,您没有该功能的操作权限,请与管理员联系(44).\t"});
+}
+
+void TestMain2::moduleCommandsShapeMenusAndStartPanel() {
+    const QList<RModuleCommand>& commands = FFacade->Commands();
+    QVERIFY(!commands.isEmpty());
+    for (const RModuleCommand& command : commands) {
+        const QByteArray caption = command.Caption.toUtf8();
+        QAction* action = FWindow->FindAction(command.Caption);
+        QVERIFY2(action, caption.constData());
+        QVERIFY2(FWindow->menuBar()->actions().at(int(command.Menu))->menu()->actions().contains(action), caption.constData());
+        // A command whose module is not built yet is shown, never left out, and cannot be chosen.
+        QVERIFY2(action->isEnabled() == command.Available(), caption.constData());
+        if (!command.Button.Code.isEmpty()) {
+            TzqImgBtn* button = FWindow->PictureButton(command.Button.Code);
+            QVERIFY2(button, caption.constData());
+            QCOMPARE(button->objectName(), command.Button.Name);
+        }
+    }
+}
+
+void TestMain2::moduleCommandsOpenUnderTheirRight() {
+    QList<TOpened> opened;
+    Tmall facade(RecordingOpeners(opened));
+    Tmain2Frm window(facade);
+    int checked = 0;
+    for (const RModuleCommand& command : facade.Commands()) {
+        if (!command.Available() || !command.Right)
+            continue;
+        const QByteArray caption = command.Caption.toUtf8();
+        QList<std::function<void()>> routes{[&] { window.FindAction(command.Caption)->trigger(); }};
+        if (TzqImgBtn* button = window.PictureButton(command.Button.Code))
+            routes << [button] { emit button->Clicked(); };
+        for (const auto& run : routes) {
+            CurrentOperator().LoginId = QStringLiteral("li");
+            CurrentOperator().Rights = QStringLiteral(",1,,%1,").arg(*command.Right + 1);
+            FFixture->Prompts().Clear();
+            opened.clear();
+            run();
+            QVERIFY2(opened.isEmpty(), caption.constData());
+            QCOMPARE(FFixture->Prompts().Texts(), QStringList{Refusal(*command.Right)});
+
+            CurrentOperator().Rights = QStringLiteral(",%1,").arg(*command.Right);
+            FFixture->Prompts().Clear();
+            run();
+            QVERIFY2(FFixture->Prompts().Messages.isEmpty(), caption.constData());
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened[0].Caption, command.Caption);
+            QCOMPARE(opened[0].Parent, static_cast<QWidget*>(&window));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 5); // four menu commands under a right, and the account sets' picture button
 }
 
 void TestMain2::windowMenuFollowsTheModuleWindows() {

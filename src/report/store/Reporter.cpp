@@ -5,6 +5,7 @@
 #include "operators/CurrentOperator.h"
 #include "report/store/ProjRep.h"
 #include "report/store/RepSet.h"
+#include "operators/RightCatalog.h"
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -13,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kPrintRight = 10002;
-constexpr int kDesignRight = 10003;
 const QString kSelectFirst = QStringLiteral("请先从左框列表中选中您要操作的项目.");
 } // namespace
 
@@ -71,7 +70,7 @@ TReporterFrm::TReporterFrm(TRep& report, QWidget* parent) : TaFrm(parent), FRepo
 }
 
 bool TReporterFrm::CanDesign() const {
-    return CurrentOperator().HasRight(kDesignRight);
+    return CurrentOperator().HasRight(Rights::PrintDesign);
 }
 
 void TReporterFrm::SetGroup(int groupId) {
@@ -165,7 +164,7 @@ void TReporterFrm::RenameReport() {
 }
 
 void PrintReports(const QList<TDataSet*>& dataSets, int groupId, QWidget* parent) {
-    CurrentOperator().RequireRight(kPrintRight);
+    CurrentOperator().RequireRight(Rights::Print);
     TProjRep report;
     report.RunPreview = [parent](TRep& rep, const QList<TReportPage>& pages) {
         ShowReportPreview(pages, rep.DataSets().isEmpty() ? nullptr : rep.DataSets().first(), rep.Title(),

@@ -1,0 +1,6 @@
+#pragma once
+#include "ui/ModuleCommand.h"
+#include <QList>
+
+// The commands of employee benefits.
+QList<RModuleCommand> BenefitsCommands();

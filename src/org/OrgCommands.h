@@ -1,0 +1,6 @@
+#pragma once
+#include "ui/ModuleCommand.h"
+#include <QList>
+
+// The commands of the organisation: the departments.
+QList<RModuleCommand> OrgCommands();

@@ -1,0 +1,6 @@
+#pragma once
+#include "ui/ModuleCommand.h"
+#include <QList>
+
+// The commands of piecework wages.
+QList<RModuleCommand> PieceworkCommands();
