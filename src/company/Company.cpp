@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
+#include "data/Transaction.h"
 #include <QStringEncoder>
 
 namespace {
@@ -68,33 +69,23 @@ bool TCompany::IsFilled() const {
 bool TCompany::SaveCompany() {
     // The existence test and the write belong together: another workstation may insert the row
     // in between.
-    Db().BeginTrans();
-    int written = 0;
-    try {
-        const bool exists = Db().Select(QStringLiteral("select 1 from Company where Id=:Id"),
-                                        {MakeParam(QStringLiteral("Id"), Id)})
-                                .Count() == 1;
-        if (exists)
-            written =
-                Db().ExecSQL(QStringLiteral("update Company set CompanyName=:CompanyName,Manager=:Manager,"
-                                            "Tel=:Tel,Fax=:Fax,Address=:Address,Zip=:Zip,Profile=:Profile,"
-                                            "Updated=:Updated where Id=:Id"),
-                             RowParams(*this));
-        else
-            written =
-                Db().ExecSQL(QStringLiteral("insert into Company(Id,CompanyName,Manager,Tel,Fax,Address,Zip,"
-                                            "Profile,Updated) values (:Id,:CompanyName,:Manager,:Tel,:Fax,"
-                                            ":Address,:Zip,:Profile,:Updated)"),
-                             RowParams(*this));
-        if (written == 1)
-            Db().CommitTrans();
-        else
-            Db().RollbackTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
-    return written == 1;
+    TTransaction transaction;
+    const bool exists = Db().Select(QStringLiteral("select 1 from Company where Id=:Id"),
+                                    {MakeParam(QStringLiteral("Id"), Id)})
+                            .Count() == 1;
+    const int written =
+        exists ? Db().ExecSQL(QStringLiteral("update Company set CompanyName=:CompanyName,Manager=:Manager,"
+                                             "Tel=:Tel,Fax=:Fax,Address=:Address,Zip=:Zip,Profile=:Profile,"
+                                             "Updated=:Updated where Id=:Id"),
+                              RowParams(*this))
+               : Db().ExecSQL(QStringLiteral("insert into Company(Id,CompanyName,Manager,Tel,Fax,Address,Zip,"
+                                             "Profile,Updated) values (:Id,:CompanyName,:Manager,:Tel,:Fax,"
+                                             ":Address,:Zip,:Profile,:Updated)"),
+                              RowParams(*this));
+    if (written != 1)
+        return false;
+    transaction.Commit();
+    return true;
 }
 
 bool TCompany::SetUseCount(int count) {
@@ -108,19 +99,12 @@ bool TCompany::SetUseCount(int count) {
 
 bool TCompany::AddUse() {
     const TDBParameters id{MakeParam(QStringLiteral("Id"), Id)};
-    int stored = 0;
-    Db().BeginTrans();
-    try {
-        if (Db().ExecSQL(QStringLiteral("update Company set UseCount=UseCount+1 where Id=:Id"), id) != 1) {
-            Db().RollbackTrans();
-            return false;
-        }
-        stored = VarToInt(Db().SelectValue(QStringLiteral("select UseCount from Company where Id=:Id"), id));
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
+    TTransaction transaction;
+    if (Db().ExecSQL(QStringLiteral("update Company set UseCount=UseCount+1 where Id=:Id"), id) != 1)
+        return false;
+    const int stored =
+        VarToInt(Db().SelectValue(QStringLiteral("select UseCount from Company where Id=:Id"), id));
+    transaction.Commit();
     UseCount = stored;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "config/KeyValue2.h"
 #include "data/Database.h"
 #include "data/Errors.h"
+#include "data/Transaction.h"
 
 namespace {
 
@@ -67,30 +68,31 @@ bool TKeyValue2::Write(int key, const QString& vstr, int vint, double vfloat, bo
         MakeParam(QStringLiteral("Vstr"), vstr), MakeParam(QStringLiteral("Vint"), vint),
         MakeParam(QStringLiteral("Vfloat"), vfloat), MakeParam(QStringLiteral("Vbool"), vbool),
         MakeParam(QStringLiteral("KeyId"), key)};
-    int changed = 0;
-    Db().BeginTrans();
-    try {
-        changed = Db().ExecSQL(
-            QStringLiteral("update keyvalue set Vstr=:Vstr, Vint=:Vint, Vfloat=:Vfloat, Vbool=:Vbool "
-                           "where KeyId=:KeyId"),
-            params);
-        // Another workstation may have cleared the table since it was read.
-        if (changed != 1)
-            changed = Db().ExecSQL(QStringLiteral("insert into keyvalue(Vstr, Vint, Vfloat, Vbool, KeyId)"
-                                                  "values(:Vstr, :Vint, :Vfloat, :Vbool, :KeyId)"),
-                                   params);
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
+    TTransaction transaction;
+    int changed = Db().ExecSQL(
+        QStringLiteral(
+            "update keyvalue set Vstr=:Vstr, Vint=:Vint, Vfloat=:Vfloat, Vbool=:Vbool where KeyId=:KeyId"),
+        params);
+    // Another workstation may have cleared the table since it was read.
+    if (changed != 1)
+        changed = Db().ExecSQL(QStringLiteral("insert into keyvalue(Vstr, Vint, Vfloat, Vbool, KeyId)"
+                                              "values(:Vstr, :Vint, :Vfloat, :Vbool, :KeyId)"),
+                               params);
     if (changed != 1)
         return false;
+    transaction.AfterCommit(this, [=, this] { Remember(key, vstr, vint, vfloat, vbool); });
+    transaction.Commit();
+    return true;
+}
+
+// The value as written, once it is committed; a reset store reads the table afresh instead.
+void TKeyValue2::Remember(int key, const QString& vstr, int vint, double vfloat, bool vbool) {
+    if (!DataSet().Active() || !DataSet().Locate(KeyIdField->FieldName(), key))
+        return;
     DataSet().Edit();
     VstrField->SetValue(vstr);
     VintField->SetValue(vint);
     VfloatField->SetValue(vfloat);
     VboolField->SetValue(vbool);
     DataSet().Post();
-    return true;
 }

@@ -12,7 +12,8 @@ public:
     bool GetBool(int key);
     QString GetStr(int key);
     // Each writes its value with the others at their neutral values (a text option is also
-    // "on"); true when the row was written.
+    // "on"); true when the row was written. Inside a caller's transaction the write joins it and
+    // the store shows the value once that transaction commits.
     bool SetInt(int key, int value);
     bool SetBool(int key, bool value);
     bool SetStr(int key, const QString& value);
@@ -36,4 +37,5 @@ public:
 private:
     void LocateKey(int key);
     bool Write(int key, const QString& vstr, int vint, double vfloat, bool vbool);
+    void Remember(int key, const QString& vstr, int vint, double vfloat, bool vbool);
 };

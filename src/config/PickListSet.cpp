@@ -1,6 +1,8 @@
 #include "config/PickListSet.h"
 #include "data/Database.h"
+#include "data/DbValue.h"
 #include "data/Errors.h"
+#include "data/Transaction.h"
 
 TPickListSet::TPickListSet(QObject* parent) : TRecordSet(parent) {
     KeyField = AddField(TFieldType::Integer, QStringLiteral("Key"), QStringLiteral("Key"), true);
@@ -49,20 +51,21 @@ QString TPickListSet::Label(int index) {
 void TPickListSet::SetList(int index, const QString& text, bool saveNow) {
     MoveTo(index);
     if (saveNow) {
-        Db().BeginTrans();
-        try {
-            DataSet().Edit();
-            ListField->SetValue(text);
-            WriteCurrent();
-            Db().CommitTrans();
-        } catch (...) {
-            Db().RollbackTrans();
-            DataSet().Cancel();
-            throw;
-        }
-        DataSet().Post();
+        const int key = KeyField->AsInteger();
+        TTransaction transaction;
+        WriteList(key, LabelField->AsString(), text);
+        transaction.AfterCommit(this, [=, this] { RememberList(key, text); });
+        transaction.Commit();
         return;
     }
+    DataSet().Edit();
+    ListField->SetValue(text);
+    DataSet().Post();
+}
+
+void TPickListSet::RememberList(int key, const QString& text) {
+    if (!DataSet().Active() || !DataSet().Locate(KeyField->FieldName(), key))
+        return;
     DataSet().Edit();
     ListField->SetValue(text);
     DataSet().Post();
@@ -87,44 +90,36 @@ void TPickListSet::SetListByLabel(const QString& label, const QString& text) {
         DataSet().Last();
         key = KeyField->AsInteger() + 1;
     }
-    Db().BeginTrans();
-    try {
-        key = std::max(key, Db().NewKey(QStringLiteral("options"), QStringLiteral("[Key]")));
-        Db().Execute(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
-                     {MakeParam(QStringLiteral("Key"), key), MakeParam(QStringLiteral("Label"), label),
-                      MakeParam(QStringLiteral("List"), text)});
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
-    DataSet().AppendRecord({key, label, text});
+    TTransaction transaction;
+    key = std::max(key, Db().NewKey(QStringLiteral("options"), QStringLiteral("[Key]")));
+    Db().Execute(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
+                 {MakeParam(QStringLiteral("Key"), key), MakeParam(QStringLiteral("Label"), label),
+                  MakeParam(QStringLiteral("List"), text)});
+    transaction.AfterCommit(this, [=, this] {
+        if (DataSet().Active())
+            DataSet().AppendRecord({key, label, text});
+    });
+    transaction.Commit();
 }
 
-// Writes the current row, as it stands in memory or in the edit buffer.
-void TPickListSet::WriteCurrent() {
-    const TDBParameters params{MakeParam(QStringLiteral("Label"), LabelField->AsString()),
-                               MakeParam(QStringLiteral("List"), ListField->AsString()),
-                               MakeParam(QStringLiteral("Key"), KeyField->AsInteger())};
+void TPickListSet::WriteList(int key, const QString& label, const QString& text) {
+    const TDBParameters params{MakeParam(QStringLiteral("Label"), label),
+                               MakeParam(QStringLiteral("List"), text),
+                               MakeParam(QStringLiteral("Key"), key)};
     if (Db().ExecSQL(QStringLiteral("update options set [Label]=:Label, [List]=:List where [Key]=:Key"),
                      params) != 1)
         Db().ExecSQL(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
                      params);
 }
 
+// Writes what memory holds, row by row, without moving the cursor.
 void TPickListSet::SaveAll() {
     Load();
-    TDataSet& ds = DataSet();
-    const auto bookmark = ds.Bookmark();
-    Db().BeginTrans();
-    try {
-        for (ds.First(); !ds.Eof(); ds.Next())
-            WriteCurrent();
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        ds.GotoBookmark(bookmark);
-        throw;
-    }
-    ds.GotoBookmark(bookmark);
+    const TDataSet& ds = DataSet();
+    TTransaction transaction;
+    for (int row = 0; row < ds.RecordCount(); ++row)
+        WriteList(VarToInt(ds.ValueAt(row, KeyField->Index())),
+                  VarToText(ds.ValueAt(row, LabelField->Index())),
+                  VarToText(ds.ValueAt(row, ListField->Index())));
+    transaction.Commit();
 }

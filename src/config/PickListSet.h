@@ -35,5 +35,7 @@ public:
 
 private:
     void MoveTo(int index);
-    void WriteCurrent();
+    // Updates the list with the key, or inserts it when the row is gone.
+    void WriteList(int key, const QString& label, const QString& text);
+    void RememberList(int key, const QString& text);
 };

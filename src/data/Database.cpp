@@ -309,6 +309,7 @@ void TDatabase::BeginTrans() {
     // until the commit, as the advisory lock does on PostgreSQL.
     ExecRaw(sql);
     FInTransaction = true;
+    FScoped = false;
 }
 
 void TDatabase::CommitTrans() {

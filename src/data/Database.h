@@ -4,6 +4,7 @@
 #include "data/SqlRows.h"
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <functional>
 #include <memory>
 
 class TCommand;
@@ -39,6 +40,8 @@ public:
     void Select(const QString& sql, const TDBParameters& params, TRowReceiver& receiver);
     QVariant SelectValue(const QString& sql, const TDBParameters& params = {});
 
+    // The primitives TTransaction is built on; writes hold their transaction through a TTransaction.
+    // One level only: BeginTrans inside a transaction throws.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -64,6 +67,8 @@ public:
     int Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs, TRowReceiver* rows);
 
 private:
+    friend class TTransaction;
+
     QSqlDatabase Handle() const;
     void Close();
     void EnsureOpen(const QString& sql);
@@ -76,6 +81,11 @@ private:
     QString FConnectionString;
     TSqlDialect FDialect;
     bool FInTransaction = false;
+    // Kept for TTransaction: the transaction was begun by a scope (so others may join it), a joined
+    // scope was abandoned, and what runs after the commit.
+    bool FScoped = false;
+    bool FDoomed = false;
+    QList<std::function<void()>> FAfterCommit;
 };
 
 // The process-wide connection every set and window uses.

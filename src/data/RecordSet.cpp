@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
+#include "data/Transaction.h"
 
 TRecordSet::TRecordSet(QObject* parent) : TZqClientDataSet(parent) {}
 
@@ -63,100 +64,28 @@ void TRecordSet::DeleteAll() {
     DataSet().EnableControls();
 }
 
-void TRecordSet::DeclareTable(const QString& table, TField* keyField, const QList<TField*>& written,
-                              const QStringList& dependentDeletes) {
+void TRecordSet::DeclareTable(const QString& table, TField* keyField, const QStringList& dependentDeletes) {
     FTable = table;
     FKeyField = keyField;
-    FWritten = written;
     FDependentDeletes = dependentDeletes;
-}
-
-QString TRecordSet::InsertSql() const {
-    QStringList columns, values;
-    for (const TField* f : FWritten) {
-        columns << u'[' + f->FieldName() + u']';
-        values << u':' + f->FieldName();
-    }
-    columns << u'[' + FKeyField->FieldName() + u']';
-    values << u':' + FKeyField->FieldName();
-    return QStringLiteral("insert into %1(%2)values(%3)").arg(FTable, columns.join(u','), values.join(u','));
-}
-
-QString TRecordSet::UpdateSql() const {
-    QStringList sets;
-    for (const TField* f : FWritten)
-        sets << QStringLiteral("[%1]=:%1").arg(f->FieldName());
-    return QStringLiteral("update %1 set %2 where [%3]=:%3").arg(FTable, sets.join(u','), FKeyField->FieldName());
 }
 
 QString TRecordSet::DeleteSql() const {
     return QStringLiteral("delete from %1 where [%2]=:Id").arg(FTable, FKeyField->FieldName());
 }
 
-void TRecordSet::BeforeInsert(int) {}
-
-TDBParameters TRecordSet::RowParams(int id) const {
-    TDBParameters params;
-    for (const TField* f : FWritten)
-        params << MakeParam(f->FieldName(), f->Value());
-    params << MakeParam(FKeyField->FieldName(), id);
-    return params;
-}
-
-void TRecordSet::StoreKey(int id) {
-    if (FKeyField->AsInteger() == id)
-        return;
-    const bool wasEditing = DataSet().IsEditing();
-    if (!wasEditing)
-        DataSet().Edit();
-    FKeyField->SetValue(id);
-    if (!wasEditing)
-        DataSet().Post();
-}
-
-bool TRecordSet::Save() {
-    if (!FKeyField)
-        throw EAppError(QStringLiteral("%1 没有声明要保存的表").arg(metaObject()->className()));
-    ApplyEdits();
-    Db().BeginTrans();
-    int affected = 0;
-    int id = FKeyField->AsInteger();
-    try {
-        QString sql;
-        if (id > 0) {
-            sql = UpdateSql();
-        } else {
-            id = Db().NewKey(FTable, FKeyField->FieldName());
-            BeforeInsert(id);
-            sql = InsertSql();
-        }
-        affected = Db().ExecSQL(sql, RowParams(id));
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
-    if (affected == 1)
-        StoreKey(id);
-    return affected == 1;
-}
-
 bool TRecordSet::DeleteById(int id) {
     if (!FKeyField)
         throw EAppError(QStringLiteral("%1 没有声明要删除的表").arg(metaObject()->className()));
     const TDBParameters params{MakeParam(QStringLiteral("Id"), id)};
-    int affected = 0;
-    Db().BeginTrans();
-    try {
-        for (const QString& sql : FDependentDeletes)
-            Db().ExecSQL(sql, params);
-        affected = Db().ExecSQL(DeleteSql(), params);
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
-    if (DataSet().Active() && DataSet().Locate(FKeyField->FieldName(), id))
-        DataSet().Delete();
+    TTransaction transaction;
+    for (const QString& sql : FDependentDeletes)
+        Db().ExecSQL(sql, params);
+    const int affected = Db().ExecSQL(DeleteSql(), params);
+    transaction.AfterCommit(this, [this, id] {
+        if (DataSet().Active() && DataSet().Locate(FKeyField->FieldName(), id))
+            DataSet().Delete();
+    });
+    transaction.Commit();
     return affected == 1;
 }

@@ -1,20 +1,15 @@
 #include "data/SaveSteps.h"
-#include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
+#include "data/Transaction.h"
 
 bool RunSaveSteps(const QList<std::function<bool()>>& steps) {
     try {
-        Db().BeginTrans();
-        try {
-            for (const auto& step : steps)
-                if (!step())
-                    throw EAppError(QStringLiteral("保存失败, 没有返回有效标志"));
-            Db().CommitTrans();
-        } catch (...) {
-            Db().RollbackTrans();
-            throw;
-        }
+        TTransaction transaction;
+        for (const auto& step : steps)
+            if (!step())
+                throw EAppError(QStringLiteral("保存失败, 没有返回有效标志"));
+        transaction.Commit();
         return true;
     } catch (const EAppError& e) {
         ShowInfo(e.Message());

@@ -4,6 +4,7 @@
 #include "data/Errors.h"
 #include "data/SchemaDdl.h"
 #include "data/SystemSchema.h"
+#include "data/Transaction.h"
 
 namespace {
 
@@ -34,14 +35,9 @@ void TSchemaInstaller::Ensure(TDatabase& db, const QList<TSchemaStep>& steps) {
         return;
     if (recorded > latest)
         throw EAppError(QStringLiteral("数据库的结构版本(%1)比本程序(%2)新,请使用新版本的程序.").arg(recorded).arg(latest));
-    db.BeginTrans();
-    try {
-        Upgrade(db, steps);
-        db.CommitTrans();
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
-    }
+    TTransaction transaction(db);
+    Upgrade(db, steps);
+    transaction.Commit();
 }
 
 void TSchemaInstaller::Upgrade(TDatabase& db, const QList<TSchemaStep>& steps) {

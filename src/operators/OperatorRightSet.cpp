@@ -3,6 +3,7 @@
 #include "data/DbValue.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
+#include "data/Transaction.h"
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -89,34 +90,31 @@ QList<ROperatorRight> TOperatorRightSet::LoadRights(const QString& loginId) {
 }
 
 bool TOperatorRightSet::SaveRights(const QList<ROperatorRight>& rights) {
+    QString missing;
     try {
-        Db().BeginTrans();
+        TTransaction transaction;
+        missing = WriteRights(rights);
+        if (missing.isEmpty())
+            transaction.Commit();
     } catch (const EAppError& e) {
         ShowInfo(QStringLiteral("高级权限没有保存:\r\n%1").arg(e.Message()));
         return false;
     }
-    QString missing;
-    try {
-        for (const ROperatorRight& right : rights) {
-            const int changed =
-                Db().ExecSQL(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
-                             {MakeParam(QStringLiteral("XRights"), Encode(right)),
-                              MakeParam(QStringLiteral("LoginId"), right.LoginId)});
-            if (changed != 1) {
-                missing = right.LoginId;
-                break;
-            }
-        }
-        if (missing.isEmpty()) {
-            Db().CommitTrans();
-            return true;
-        }
-        Db().RollbackTrans();
-        ShowInfo(
-            QStringLiteral("高级权限没有保存: 操作员 %1 已经不存在(可能已被其他工作站删除).").arg(missing));
-    } catch (const EAppError& e) {
-        Db().RollbackTrans();
-        ShowInfo(QStringLiteral("高级权限没有保存:\r\n%1").arg(e.Message()));
-    }
+    // Told only once the transaction is over: other workstations must not wait on the message.
+    if (missing.isEmpty())
+        return true;
+    ShowInfo(QStringLiteral("高级权限没有保存: 操作员 %1 已经不存在(可能已被其他工作站删除).").arg(missing));
     return false;
+}
+
+QString TOperatorRightSet::WriteRights(const QList<ROperatorRight>& rights) {
+    for (const ROperatorRight& right : rights) {
+        const int changed =
+            Db().ExecSQL(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
+                         {MakeParam(QStringLiteral("XRights"), Encode(right)),
+                          MakeParam(QStringLiteral("LoginId"), right.LoginId)});
+        if (changed != 1)
+            return right.LoginId;
+    }
+    return {};
 }

@@ -34,4 +34,8 @@ public:
     static ROperatorRight Decode(const QString& loginId, const QString& text,
                                  const QHash<QString, QString>& deptNames);
     static QHash<QString, QString> DepartmentNames();
+
+private:
+    // Writes until an operator is missing; that operator's name, or empty when every one was written.
+    static QString WriteRights(const QList<ROperatorRight>& rights);
 };

@@ -3,6 +3,7 @@
 #include "data/DbValue.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
+#include "data/Transaction.h"
 #include <QHash>
 
 namespace {
@@ -124,8 +125,7 @@ bool TDepartmentSet::InsertDepartment(RDepartment& record) {
     CheckWidths(record);
     const QString father = record.FatherCode;
     QString refusal;
-    QString code;
-    int id = 0;
+    RDepartment placed = record;
     bool inserted = false;
     if (!father.isEmpty() && !IsValidCode(father))
         refusal = QStringLiteral("对不起, 上级部门的编码 \"%1\" 无效, 不能在它下面添加部门.").arg(father);
@@ -134,52 +134,49 @@ bool TDepartmentSet::InsertDepartment(RDepartment& record) {
     else {
         // The key, the code and the insert stand together, so no other workstation can draw the
         // same code or remove the parent in between.
-        Db().BeginTrans();
-        try {
-            if (!father.isEmpty() &&
-                VarToInt(Db().SelectValue(QStringLiteral("select count(*) from department where Code=:Code"),
-                                          {MakeParam(QStringLiteral("Code"), father)})) == 0) {
-                refusal = QStringLiteral("对不起, 上级部门已经不存在(可能已被其他工作站删除).");
-            } else {
-                id = Db().NewKey(QStringLiteral("department"));
-                const TSqlRows siblings = Db().Select(
-                    QStringLiteral("select Code from department where Code like :Father order by Code desc"),
-                    {MakeParam(QStringLiteral("Father"), father + QStringLiteral("__"))});
-                QStringList codes;
-                for (qsizetype i = 0; i < siblings.Count(); ++i)
-                    codes << VarToText(siblings.Value(i, 0));
-                code = NextChildCode(father, codes);
-                if (code.isEmpty()) {
-                    refusal = QStringLiteral("对不起, 一个部门最多只能有 100 个下级部门(编码 00 到 99), "
-                                             "不能再添加.");
-                } else {
-                    TDBParameters params = TextParams(record);
-                    params << MakeParam(QStringLiteral("Code"), code) << MakeParam(QStringLiteral("Id"), id);
-                    inserted =
-                        Db().ExecSQL(QStringLiteral("insert into department(Code,Name,Manager,Tel,Fax,"
-                                                    "Address,[Note], Id)values(:Code,:Name,:Manager,:Tel,"
-                                                    ":Fax,:Address,:Note,:Id)"),
-                                     params) == 1;
-                }
-            }
-            if (inserted)
-                Db().CommitTrans();
-            else
-                Db().RollbackTrans();
-        } catch (...) {
-            Db().RollbackTrans();
-            throw;
+        TTransaction transaction;
+        refusal = InsertUnder(placed);
+        if (refusal.isEmpty()) {
+            transaction.Commit();
+            inserted = true;
         }
     }
     // The message waits until the write lock is released: other workstations must not wait on it.
     if (!refusal.isEmpty())
         ShowInfo(refusal);
     if (inserted) {
-        record.Code = code;
-        record.Id = id;
+        record.Code = placed.Code;
+        record.Id = placed.Id;
     }
     Reload();
     return inserted;
+}
+
+// Inside the insert's transaction: draws the key and the code into the record and inserts it; the
+// refusal, or empty when the department was inserted.
+QString TDepartmentSet::InsertUnder(RDepartment& record) {
+    const QString& father = record.FatherCode;
+    if (!father.isEmpty() &&
+        VarToInt(Db().SelectValue(QStringLiteral("select count(*) from department where Code=:Code"),
+                                  {MakeParam(QStringLiteral("Code"), father)})) == 0)
+        return QStringLiteral("对不起, 上级部门已经不存在(可能已被其他工作站删除).");
+    record.Id = Db().NewKey(QStringLiteral("department"));
+    const TSqlRows siblings =
+        Db().Select(QStringLiteral("select Code from department where Code like :Father order by Code desc"),
+                    {MakeParam(QStringLiteral("Father"), father + QStringLiteral("__"))});
+    QStringList codes;
+    for (qsizetype i = 0; i < siblings.Count(); ++i)
+        codes << VarToText(siblings.Value(i, 0));
+    record.Code = NextChildCode(father, codes);
+    if (record.Code.isEmpty())
+        return QStringLiteral("对不起, 一个部门最多只能有 100 个下级部门(编码 00 到 99), 不能再添加.");
+    TDBParameters params = TextParams(record);
+    params << MakeParam(QStringLiteral("Code"), record.Code) << MakeParam(QStringLiteral("Id"), record.Id);
+    if (Db().ExecSQL(QStringLiteral("insert into department(Code,Name,Manager,Tel,Fax,Address,[Note], Id)"
+                                    "values(:Code,:Name,:Manager,:Tel,:Fax,:Address,:Note,:Id)"),
+                     params) != 1)
+        return QStringLiteral("部门没有保存.");
+    return {};
 }
 
 bool TDepartmentSet::UpdateDepartment(const RDepartment& record) {
@@ -200,16 +197,10 @@ bool TDepartmentSet::UpdateDepartment(const RDepartment& record) {
 int TDepartmentSet::DeleteBranch(const QString& code) {
     if (!IsValidCode(code))
         throw EAppError(QStringLiteral("部门编码 \"%1\" 无效, 没有删除任何部门.").arg(code));
-    int deleted = 0;
-    Db().BeginTrans();
-    try {
-        deleted = Db().ExecSQL(QStringLiteral("delete from department where Code like :Code"),
-                               {MakeParam(QStringLiteral("Code"), code + u'%')});
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
+    TTransaction transaction;
+    const int deleted = Db().ExecSQL(QStringLiteral("delete from department where Code like :Code"),
+                                     {MakeParam(QStringLiteral("Code"), code + u'%')});
+    transaction.Commit();
     Reload();
     return deleted;
 }

@@ -54,6 +54,7 @@ public:
 private:
     // Throws EAppError naming the first text that does not fit its column.
     void CheckWidths(const RDepartment& record) const;
+    QString InsertUnder(RDepartment& record);
 };
 
 // The program-wide department store, read by every window that shows departments.

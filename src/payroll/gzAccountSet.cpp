@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
+#include "data/Transaction.h"
 #include <QRegularExpression>
 
 namespace {
@@ -27,37 +28,19 @@ TgzAccountSet::TgzAccountSet(QObject* parent) : TSetOf<RgzAccount>(parent) {
         AddField(TFieldType::Text, QStringLiteral("Architect"), QStringLiteral("创建人"), true, 50);
     ArchitimeFld =
         AddField(TFieldType::DateTime, QStringLiteral("Architime"), QStringLiteral("创建时间"), true);
-    DeclareTable(QStringLiteral("gz_account"), IdFld,
-                 {AcountNameFld, AcountNotesFld, AcountableFld, ActiveFld, ArchitectFld, ArchitimeFld});
+    DeclareTable(QStringLiteral("gz_account"), IdFld);
+    Bind(IdFld, &RgzAccount::Id);
+    Bind(AcountNameFld, &RgzAccount::AcountName);
+    Bind(AcountNotesFld, &RgzAccount::AcountNotes);
+    Bind(AcountableFld, &RgzAccount::Acountable);
+    Bind(ActiveFld, &RgzAccount::Active);
+    Bind(ArchitectFld, &RgzAccount::Architect);
+    Bind(ArchitimeFld, &RgzAccount::Architime);
 }
 
 // Ordered by Id so the tree lists the sets in the order they were made on both engines.
 int TgzAccountSet::Open() {
     return TSetOf<RgzAccount>::Open(QStringLiteral("select * from gz_account order by Id"));
-}
-
-RgzAccount TgzAccountSet::GetRecord() const {
-    RgzAccount r;
-    r.Id = IdFld->AsInteger();
-    r.AcountName = AcountNameFld->AsString();
-    r.AcountNotes = AcountNotesFld->AsString();
-    r.Acountable = AcountableFld->AsString();
-    r.Active = ActiveFld->AsBoolean();
-    r.Architect = ArchitectFld->AsString();
-    r.Architime = ArchitimeFld->AsDateTime();
-    return r;
-}
-
-void TgzAccountSet::SetRecord(const RgzAccount& r) {
-    IdFld->SetValue(r.Id);
-    AcountNameFld->SetValue(r.AcountName);
-    AcountNotesFld->SetValue(r.AcountNotes);
-    // A set keeps the table it was created with, whatever name a caller's copy carries.
-    if (AcountableFld->AsString().isEmpty())
-        AcountableFld->SetValue(r.Acountable);
-    ActiveFld->SetValue(r.Active);
-    ArchitectFld->SetValue(r.Architect);
-    ArchitimeFld->SetValue(r.Architime.isValid() ? QVariant(r.Architime) : QVariant());
 }
 
 QString TgzAccountSet::WageTableName(int accountId) {
@@ -87,16 +70,20 @@ void TgzAccountSet::CreateWageTable(const QString& table) {
                      .arg(name));
 }
 
-void TgzAccountSet::BeforeInsert(int newId) {
-    const QString table = WageTableName(newId);
-    AcountableFld->SetValue(table);
-    CreateWageTable(table);
+void TgzAccountSet::BeforeInsert(RgzAccount& record) {
+    record.Acountable = WageTableName(record.Id);
+    CreateWageTable(record.Acountable);
 }
 
-QString TgzAccountSet::UpdateSql() const {
-    return QStringLiteral("update gz_account set AcountName=:AcountName,AcountNotes=:AcountNotes,"
-                          "Active=:Active,Architect=:Architect,Architime=:Architime  where Id=:Id and "
-                          "Acountable=:Acountable");
+int TgzAccountSet::Write(RgzAccount& record) {
+    if (record.Id <= 0)
+        return TSetOf::Write(record);
+    const int changed = Db().ExecSQL(UpdateSql({AcountableFld}), Params(record, {AcountableFld}));
+    if (changed == 1)
+        record.Acountable =
+            VarToText(Db().SelectValue(QStringLiteral("select Acountable from gz_account where Id=:Id"),
+                                       {MakeParam(QStringLiteral("Id"), record.Id)}));
+    return changed;
 }
 
 bool TgzAccountSet::HasNoWageData(const RgzAccount& record) {
@@ -105,28 +92,24 @@ bool TgzAccountSet::HasNoWageData(const RgzAccount& record) {
 
 bool TgzAccountSet::DeleteAccount(const RgzAccount& record) {
     const TDBParameters params{MakeParam(QStringLiteral("AcountId"), record.Id)};
-    Db().BeginTrans();
-    try {
-        // The table name comes from the row as stored, not from the caller's copy.
-        const TSqlRows rows =
-            Db().Select(QStringLiteral("select Acountable from gz_account where Id=:AcountId"), params);
-        if (rows.Count() != 1)
-            throw EAppError(
-                QStringLiteral("账套\"%1\"已经不存在(可能已被其他工作站删除).").arg(record.AcountName));
-        const QString table = VarToText(rows.Value(0, 0));
-        if (HasRows(table))
-            throw EAppError(DeleteRefusal(record.AcountName));
-        Db().ExecSQL(QStringLiteral("update gz_accountemp set AccountId=null where AccountId=:AcountId"),
-                     params);
-        Db().Execute(QStringLiteral("drop table %1").arg(table));
-        Db().ExecSQL(QStringLiteral("delete from gz_accountfields where AcountId=:AcountId"), params);
-        Db().ExecSQL(QStringLiteral("delete from gz_account where Id=:AcountId"), params);
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
-    if (DataSet().Active() && DataSet().Locate(IdFld->FieldName(), record.Id))
-        DataSet().Delete();
+    TTransaction transaction;
+    // The table name comes from the row as stored, not from the caller's copy.
+    const TSqlRows rows =
+        Db().Select(QStringLiteral("select Acountable from gz_account where Id=:AcountId"), params);
+    if (rows.Count() != 1)
+        throw EAppError(
+            QStringLiteral("账套\"%1\"已经不存在(可能已被其他工作站删除).").arg(record.AcountName));
+    const QString table = VarToText(rows.Value(0, 0));
+    if (HasRows(table))
+        throw EAppError(DeleteRefusal(record.AcountName));
+    Db().ExecSQL(QStringLiteral("update gz_accountemp set AccountId=null where AccountId=:AcountId"), params);
+    Db().Execute(QStringLiteral("drop table %1").arg(table));
+    Db().ExecSQL(QStringLiteral("delete from gz_accountfields where AcountId=:AcountId"), params);
+    Db().ExecSQL(QStringLiteral("delete from gz_account where Id=:AcountId"), params);
+    transaction.AfterCommit(this, [this, id = record.Id] {
+        if (DataSet().Active() && DataSet().Locate(IdFld->FieldName(), id))
+            DataSet().Delete();
+    });
+    transaction.Commit();
     return true;
 }

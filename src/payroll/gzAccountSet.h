@@ -10,8 +10,6 @@ public:
     explicit TgzAccountSet(QObject* parent = nullptr);
 
     int Open();
-    RgzAccount GetRecord() const override;
-    void SetRecord(const RgzAccount& record) override;
 
     // Removes the set, its wage table, its items and the memberships in one transaction; refused
     // (EAppError) while the wage table holds rows, checked again inside the transaction. Returns
@@ -39,8 +37,9 @@ public:
     TField* ArchitimeFld;
 
 protected:
-    void BeforeInsert(int newId) override;
-    // The table name is fixed at creation: an update never writes it, and changes nothing when the
-    // row's name is not the stored one.
-    QString UpdateSql() const override;
+    // The table name is fixed at creation: an update never writes it, and the record takes the
+    // stored name back, whatever name the caller's copy carried.
+    int Write(RgzAccount& record) override;
+    // A new set is born with its wage table, in the same transaction.
+    void BeforeInsert(RgzAccount& record) override;
 };

@@ -3,6 +3,7 @@
 #include "data/DbValue.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
+#include "data/Transaction.h"
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzFormulaCheck.h"
 
@@ -16,18 +17,23 @@ QString Quoted(const QString& text) {
 
 // The item's own values, the ones an update may change (the set and the type are fixed at creation:
 // the column already exists with that type).
-TDBParameters ValueParams(const TgzAccountfieldsSet& set) {
-    return {MakeParam(QStringLiteral("FieldLabel"), set.FieldLabelFld->AsString()),
-            MakeParam(QStringLiteral("FieldIndex"), set.FieldIndexFld->AsInteger()),
-            MakeParam(QStringLiteral("FieldFormula"), set.FieldFormulaFld->AsString()),
-            MakeParam(QStringLiteral("FieldNote"), set.FieldNoteFld->AsString()),
-            MakeParam(QStringLiteral("IsTotal"), set.IsTotalFld->AsBoolean()),
-            MakeParam(QStringLiteral("Xiaoshu"), set.XiaoshuFld->AsInteger())};
+TDBParameters ValueParams(const RgzAccountfield& r) {
+    return {MakeParam(QStringLiteral("FieldLabel"), r.FieldLabel),
+            MakeParam(QStringLiteral("FieldIndex"), r.FieldIndex),
+            MakeParam(QStringLiteral("FieldFormula"), r.FieldFormula),
+            MakeParam(QStringLiteral("FieldNote"), r.FieldNote),
+            MakeParam(QStringLiteral("IsTotal"), r.IsTotal),
+            MakeParam(QStringLiteral("Xiaoshu"), r.Xiaoshu),
+            MakeParam(QStringLiteral("Id"), r.Id)};
+}
+
+QString ColumnName(int itemId) {
+    return QStringLiteral("f%1").arg(itemId);
 }
 
 } // namespace
 
-TgzAccountfieldsSet::TgzAccountfieldsSet(QObject* parent) : TQuerySet(parent) {
+TgzAccountfieldsSet::TgzAccountfieldsSet(QObject* parent) : TSetOf<RgzAccountfield>(parent) {
     IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QString(), false);
     AcountIdFld = AddField(TFieldType::Integer, QStringLiteral("AcountId"), QString(), false);
     TableNameFld = AddField(TFieldType::Text, QStringLiteral("TableName"), QStringLiteral("表名"), false, 50);
@@ -46,7 +52,17 @@ TgzAccountfieldsSet::TgzAccountfieldsSet(QObject* parent) : TQuerySet(parent) {
         AddField(TFieldType::Text, QStringLiteral("IsTotalText"), QStringLiteral("合计项目"), true, 4);
     IsTotalTextFld->SetCalculated(true);
     XiaoshuFld = AddField(TFieldType::Integer, QStringLiteral("Xiaoshu"), QStringLiteral("小数位"), true);
-    DeclareTable(kFieldsTable, IdFld, {});
+    DeclareTable(kFieldsTable, IdFld);
+    Bind(IdFld, &RgzAccountfield::Id);
+    Bind(AcountIdFld, &RgzAccountfield::AcountId);
+    Bind(TableNameFld, &RgzAccountfield::TableName);
+    Bind(FieldTypeFld, &RgzAccountfield::FieldType);
+    Bind(FieldLabelFld, &RgzAccountfield::FieldLabel);
+    Bind(FieldIndexFld, &RgzAccountfield::FieldIndex);
+    Bind(FieldFormulaFld, &RgzAccountfield::FieldFormula);
+    Bind(FieldNoteFld, &RgzAccountfield::FieldNote);
+    Bind(IsTotalFld, &RgzAccountfield::IsTotal);
+    Bind(XiaoshuFld, &RgzAccountfield::Xiaoshu);
     DataSet().SetOnCalcFields([this](TDataSet&) {
         IsTotalTextFld->SetValue(IsTotalFld->AsBoolean() ? QVariant(QStringLiteral("是")) : QVariant());
     });
@@ -58,33 +74,11 @@ int TgzAccountfieldsSet::OpenItems(int accountId) {
                 {MakeParam(QStringLiteral("AcountId"), accountId)});
 }
 
+// The column name is no column of its own: it follows from the Id.
 RgzAccountfield TgzAccountfieldsSet::GetRecord() const {
-    RgzAccountfield r;
-    r.Id = IdFld->AsInteger();
-    r.AcountId = AcountIdFld->AsInteger();
-    r.TableName = TableNameFld->AsString();
-    r.FieldName = QStringLiteral("f%1").arg(r.Id);
-    r.FieldType = FieldTypeFld->AsInteger();
-    r.FieldLabel = FieldLabelFld->AsString();
-    r.FieldIndex = FieldIndexFld->AsInteger();
-    r.FieldFormula = FieldFormulaFld->AsString();
-    r.FieldNote = FieldNoteFld->AsString();
-    r.IsTotal = IsTotalFld->AsBoolean();
-    r.Xiaoshu = XiaoshuFld->AsInteger();
+    RgzAccountfield r = TSetOf::GetRecord();
+    r.FieldName = ColumnName(r.Id);
     return r;
-}
-
-void TgzAccountfieldsSet::SetRecord(const RgzAccountfield& r) {
-    IdFld->SetValue(r.Id);
-    AcountIdFld->SetValue(r.AcountId);
-    TableNameFld->SetValue(r.TableName);
-    FieldTypeFld->SetValue(r.FieldType);
-    FieldLabelFld->SetValue(r.FieldLabel);
-    FieldIndexFld->SetValue(r.FieldIndex);
-    FieldFormulaFld->SetValue(r.FieldFormula);
-    FieldNoteFld->SetValue(r.FieldNote);
-    IsTotalFld->SetValue(r.IsTotal);
-    XiaoshuFld->SetValue(r.Xiaoshu);
 }
 
 QString TgzAccountfieldsSet::ColumnType(int fieldType) {
@@ -104,74 +98,72 @@ void TgzAccountfieldsSet::AddColumn(const QString& table, const QString& column,
     Db().Execute(sql);
 }
 
-void TgzAccountfieldsSet::ClearTotalFlags() {
-    Db().ExecSQL(QStringLiteral("update gz_accountfields set IsTotal=:IsTotal where AcountId=:AccountId"),
-                 {MakeParam(QStringLiteral("IsTotal"), false),
-                  MakeParam(QStringLiteral("AccountId"), AcountIdFld->AsInteger())});
+void TgzAccountfieldsSet::ClearTotalFlags(int accountId) {
+    Db().ExecSQL(
+        QStringLiteral("update gz_accountfields set IsTotal=:IsTotal where AcountId=:AccountId"),
+        {MakeParam(QStringLiteral("IsTotal"), false), MakeParam(QStringLiteral("AccountId"), accountId)});
 }
 
-bool TgzAccountfieldsSet::Save() {
-    ApplyEdits();
-    const QString refusal = TgzFormulaCheck::Refusal(FieldFormulaFld->AsString());
-    if (!refusal.isEmpty())
-        throw EAppError(refusal);
-    if (FieldLabelFld->AsString().trimmed().isEmpty())
-        throw EAppError(QStringLiteral("项目名称必须填写"));
-    if (FieldLabelFld->AsString().size() > FieldLabelFld->Size())
-        throw EAppError(QStringLiteral("项目名称最多只能有 %1 个字符.").arg(FieldLabelFld->Size()));
-    if (XiaoshuFld->AsInteger() < 0 || XiaoshuFld->AsInteger() > 12)
-        throw EAppError(QStringLiteral("小数位只能是 0 到 12."));
-
-    int id = IdFld->AsInteger();
-    int affected = 0;
-    Db().BeginTrans();
-    try {
-        QString sql;
-        TDBParameters params = ValueParams(*this);
-        if (id > 0) {
-            sql =
-                QStringLiteral("update gz_accountfields set FieldLabel=:FieldLabel, FieldIndex=:FieldIndex, "
-                               "FieldFormula=:FieldFormula, FieldNote=:FieldNote, IsTotal=:IsTotal, "
-                               "Xiaoshu=:Xiaoshu  where Id=:Id");
-        } else {
-            id = Db().NewKey(kFieldsTable);
-            const TDBParameters account{MakeParam(QStringLiteral("AcountId"), AcountIdFld->AsInteger())};
-            // The column goes into the table the set owns as stored, whatever name the row carries.
-            const TSqlRows owner =
-                Db().Select(QStringLiteral("select Acountable from gz_account where Id=:AcountId"), account);
-            if (owner.Count() != 1)
-                throw EAppError(QStringLiteral("项目所属的账套已经不存在(可能已被其他工作站删除)."));
-            const QString table = VarToText(owner.Scalar());
-            const int index =
-                VarToInt(Db().SelectValue(
-                    QStringLiteral("select max(FieldIndex) from gz_accountfields where AcountId=:AcountId"),
-                    account)) +
-                1;
-            TableNameFld->SetValue(table);
-            FieldIndexFld->SetValue(index);
-            AddColumn(table, QStringLiteral("f%1").arg(id), FieldTypeFld->AsInteger());
-            params = ValueParams(*this);
-            params << account.first() << MakeParam(QStringLiteral("FieldType"), FieldTypeFld->AsInteger());
-            sql = QStringLiteral("insert into gz_accountfields(AcountId, FieldType, FieldLabel, FieldIndex, "
-                                 "FieldFormula, FieldNote, IsTotal, Xiaoshu, Id)values(:AcountId,:FieldType,"
-                                 ":FieldLabel,:FieldIndex,:FieldFormula,:FieldNote,:IsTotal,:Xiaoshu,:Id)");
-        }
-        params << MakeParam(QStringLiteral("Id"), id);
-        if (IsTotalFld->AsBoolean())
-            ClearTotalFlags();
-        affected = Db().ExecSQL(sql, params);
-        // An item that is gone must not leave the other items without their total flag.
-        if (affected == 1)
-            Db().CommitTrans();
-        else
-            Db().RollbackTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
+bool TgzAccountfieldsSet::Accept(const RgzAccountfield& record) {
+    const QString refusal = TgzFormulaCheck::Refusal(record.FieldFormula);
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return false;
     }
-    if (affected == 1)
-        StoreKey(id);
-    return affected == 1;
+    if (record.FieldLabel.trimmed().isEmpty())
+        throw EAppError(QStringLiteral("项目名称必须填写"));
+    if (record.FieldLabel.size() > FieldLabelFld->Size())
+        throw EAppError(QStringLiteral("项目名称最多只能有 %1 个字符.").arg(FieldLabelFld->Size()));
+    if (record.Xiaoshu < 0 || record.Xiaoshu > 12)
+        throw EAppError(QStringLiteral("小数位只能是 0 到 12."));
+    if (record.FieldFormula.trimmed().isEmpty())
+        return true;
+    const QString problem = TryFormula(record);
+    return problem.isEmpty() || AskYesNo(problem, false);
+}
+
+// An item that is gone must not leave the other items without their total flag: the write then
+// changes no row and the transaction rolls back.
+int TgzAccountfieldsSet::Write(RgzAccountfield& record) {
+    const int changed = record.Id > 0 ? UpdateItem(record) : InsertItem(record);
+    record.FieldName = ColumnName(record.Id);
+    return changed;
+}
+
+int TgzAccountfieldsSet::UpdateItem(const RgzAccountfield& record) {
+    if (record.IsTotal)
+        ClearTotalFlags(record.AcountId);
+    return Db().ExecSQL(
+        QStringLiteral("update gz_accountfields set FieldLabel=:FieldLabel, FieldIndex=:FieldIndex, "
+                       "FieldFormula=:FieldFormula, FieldNote=:FieldNote, IsTotal=:IsTotal, "
+                       "Xiaoshu=:Xiaoshu  where Id=:Id"),
+        ValueParams(record));
+}
+
+int TgzAccountfieldsSet::InsertItem(RgzAccountfield& record) {
+    record.Id = Db().NewKey(kFieldsTable);
+    const TDBParameters account{MakeParam(QStringLiteral("AcountId"), record.AcountId)};
+    // The column goes into the table the set owns as stored, whatever name the record carries.
+    const TSqlRows owner =
+        Db().Select(QStringLiteral("select Acountable from gz_account where Id=:AcountId"), account);
+    if (owner.Count() != 1)
+        throw EAppError(QStringLiteral("项目所属的账套已经不存在(可能已被其他工作站删除)."));
+    record.TableName = VarToText(owner.Scalar());
+    record.FieldIndex =
+        VarToInt(Db().SelectValue(
+            QStringLiteral("select max(FieldIndex) from gz_accountfields where AcountId=:AcountId"),
+            account)) +
+        1;
+    AddColumn(record.TableName, ColumnName(record.Id), record.FieldType);
+    if (record.IsTotal)
+        ClearTotalFlags(record.AcountId);
+    TDBParameters params = ValueParams(record);
+    params << account.first() << MakeParam(QStringLiteral("FieldType"), record.FieldType);
+    return Db().ExecSQL(
+        QStringLiteral("insert into gz_accountfields(AcountId, FieldType, FieldLabel, FieldIndex, "
+                       "FieldFormula, FieldNote, IsTotal, Xiaoshu, Id)values(:AcountId,:FieldType,"
+                       ":FieldLabel,:FieldIndex,:FieldFormula,:FieldNote,:IsTotal,:Xiaoshu,:Id)"),
+        params);
 }
 
 QString TgzAccountfieldsSet::TryFormula(const RgzAccountfield& record) {
@@ -209,46 +201,10 @@ QString TgzAccountfieldsSet::TryFormula(const RgzAccountfield& record) {
     return text + QStringLiteral("\r\n\r\n仍然要保存吗?");
 }
 
-bool TgzAccountfieldsSet::SaveRecord(RgzAccountfield& record) {
-    const QString refusal = TgzFormulaCheck::Refusal(record.FieldFormula);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
-        return false;
-    }
-    if (!record.FieldFormula.trimmed().isEmpty()) {
-        const QString problem = TryFormula(record);
-        if (!problem.isEmpty() && !AskYesNo(problem, false))
-            return false;
-    }
-    TDataSet& ds = DataSet();
-    if (!ds.Active())
-        ds.CreateDataSet();
-    if (record.Id > 0) {
-        if (!ds.Locate(IdFld->FieldName(), record.Id)) {
-            ShowInfo(QStringLiteral("没有定位到%1").arg(record.Id));
-            return false;
-        }
-        ds.Edit();
-    } else {
-        ds.Append();
-    }
-    bool ok = false;
-    try {
-        SetRecord(record);
-        ok = Save();
-    } catch (...) {
-        CancelIfEditing();
-        throw;
-    }
-    if (!ok) {
-        CancelIfEditing();
-        return false;
-    }
-    PostIfEditing();
-    record = GetRecord();
+void TgzAccountfieldsSet::Mirror(const RgzAccountfield& record) {
+    TSetOf::Mirror(record);
     if (record.IsTotal)
         MirrorTotal(record);
-    return true;
 }
 
 // The other items of the set lost the flag in the database; the list shows it the same way.
@@ -284,31 +240,22 @@ bool TgzAccountfieldsSet::MoveDown(const RgzAccountfield& item) {
 // The neighbour takes the item's place and the item the neighbour's, both or neither: a failure
 // between the two updates would leave two items on one place.
 bool TgzAccountfieldsSet::Move(const RgzAccountfield& item, int step) {
-    bool moved = false;
-    Db().BeginTrans();
-    try {
-        const TSqlRows rows =
-            Db().Select(QStringLiteral("select FieldIndex, AcountId from gz_accountfields where Id=:Id"),
-                        {MakeParam(QStringLiteral("Id"), item.Id)});
-        if (rows.Count() == 1) {
-            const int index = VarToInt(rows.Value(0, 0));
-            Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where "
-                                        "FieldIndex=:Neighbour and AcountId=:AcountId"),
-                         {MakeParam(QStringLiteral("FieldIndex"), index),
-                          MakeParam(QStringLiteral("Neighbour"), index + step),
-                          MakeParam(QStringLiteral("AcountId"), rows.Value(0, 1))});
-            moved = Db().ExecSQL(
-                        QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where Id=:Id"),
-                        {MakeParam(QStringLiteral("FieldIndex"), index + step),
-                         MakeParam(QStringLiteral("Id"), item.Id)}) == 1;
-        }
-        if (moved)
-            Db().CommitTrans();
-        else
-            Db().RollbackTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
-    return moved;
+    TTransaction transaction;
+    const TSqlRows rows =
+        Db().Select(QStringLiteral("select FieldIndex, AcountId from gz_accountfields where Id=:Id"),
+                    {MakeParam(QStringLiteral("Id"), item.Id)});
+    if (rows.Count() != 1)
+        return false;
+    const int index = VarToInt(rows.Value(0, 0));
+    Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where "
+                                "FieldIndex=:Neighbour and AcountId=:AcountId"),
+                 {MakeParam(QStringLiteral("FieldIndex"), index),
+                  MakeParam(QStringLiteral("Neighbour"), index + step),
+                  MakeParam(QStringLiteral("AcountId"), rows.Value(0, 1))});
+    if (Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where Id=:Id"),
+                     {MakeParam(QStringLiteral("FieldIndex"), index + step),
+                      MakeParam(QStringLiteral("Id"), item.Id)}) != 1)
+        return false;
+    transaction.Commit();
+    return true;
 }

@@ -1,33 +1,23 @@
 #pragma once
-#include "data/QuerySet.h"
+#include "data/SetOf.h"
 #include "payroll/gzAccountfield.h"
 
 // The wage items of one account set in calculation order. Creating an item adds its column to the
-// set's wage table in the same transaction; items go only with their set.
-class TgzAccountfieldsSet : public TQuerySet {
+// set's wage table in the same transaction; items go only with their set. Every write of an item,
+// by whichever entry point, passes the formula check first.
+class TgzAccountfieldsSet : public TSetOf<RgzAccountfield> {
     Q_OBJECT
 public:
     explicit TgzAccountfieldsSet(QObject* parent = nullptr);
 
     int OpenItems(int accountId);
-    RgzAccountfield GetRecord() const;
-    // Puts the record into the current row, which is being edited or inserted.
-    void SetRecord(const RgzAccountfield& record);
-
-    // Writes the current row in one transaction: a new item gets the next global Id, its set's
-    // largest FieldIndex plus 1 and its column; a total item takes the flag from every other item of
-    // its set. A formula the check refuses throws EAppError before anything is written.
-    bool Save();
-    // The windows' entry point: refuses a formula the check refuses (with its message), tries an
-    // acceptable one on the engine and asks before saving one the engine rejects (default No), then
-    // saves through the list. The record receives its Id, column name and FieldIndex.
-    bool SaveRecord(RgzAccountfield& record);
+    RgzAccountfield GetRecord() const override;
 
     // Adds the item column to the wage table; the table name must be a wage table name.
     static void AddColumn(const QString& table, const QString& column, int fieldType);
     static QString ColumnType(int fieldType);
-    // Clears the total flag of every item of the current row's set.
-    void ClearTotalFlags();
+    // Clears the total flag of every item of the set.
+    static void ClearTotalFlags(int accountId);
     // Swap places with the neighbour above (below) in one transaction; true when the item moved.
     bool MoveUp(const RgzAccountfield& item);
     bool MoveDown(const RgzAccountfield& item);
@@ -35,6 +25,9 @@ public:
     // The engine's message and the names the calculation will not replace, when the formula of the
     // record fails on the engine; empty when it evaluates.
     static QString TryFormula(const RgzAccountfield& record);
+
+    // The other items of the set lost their total flag with the write; the list shows it too.
+    void Mirror(const RgzAccountfield& record) override;
 
     TField* IdFld;
     TField* AcountIdFld;
@@ -48,7 +41,19 @@ public:
     TField* IsTotalTextFld;
     TField* XiaoshuFld;
 
+protected:
+    // Refuses a formula the check refuses (telling the user), an empty or too long label and a
+    // decimal count outside 0..12 (EAppError); tries an acceptable formula on the engine and asks
+    // before accepting one the engine rejects (default No). The trial always rolls back, so an item
+    // with a formula cannot be written inside a caller's transaction: that transaction is doomed.
+    bool Accept(const RgzAccountfield& record) override;
+    // A new item gets the next global Id, its set's largest FieldIndex plus 1 and its column; a
+    // total item takes the flag from every other item of its set.
+    int Write(RgzAccountfield& record) override;
+
 private:
+    int InsertItem(RgzAccountfield& record);
+    int UpdateItem(const RgzAccountfield& record);
     void MirrorTotal(const RgzAccountfield& total);
     bool Move(const RgzAccountfield& item, int step);
 };

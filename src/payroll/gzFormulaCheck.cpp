@@ -1,6 +1,7 @@
 #include "payroll/gzFormulaCheck.h"
 #include "data/Database.h"
 #include "data/Errors.h"
+#include "data/Transaction.h"
 #include <QDate>
 #include <QSet>
 
@@ -181,16 +182,13 @@ QString TgzFormulaCheck::TryOnEngine(const QString& expression) {
     if (!refusal.isEmpty())
         return refusal;
     QString error;
-    Db().BeginTrans();
+    // Never committed: whatever the trial did goes when the scope ends.
+    TTransaction trial;
     try {
         Db().Select(QStringLiteral("select (%1)").arg(expression));
     } catch (const EDatabaseError& e) {
         error = e.EngineMessage();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
     }
-    Db().RollbackTrans();
     return error;
 }
 

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
+#include "data/Transaction.h"
 #include "config/EmployeeLabels.h"
 #include "config/KeyValue2.h"
 #include "config/Options.h"
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void writeThenRead_data();
     void writeThenRead();
     void writeRecreatesARowDeletedElsewhere();
+    void writeJoinsTheCallersTransaction_data();
+    void writeJoinsTheCallersTransaction();
     void listsFollowKeyOrder();
     void saveAllKeepsEveryLabel();
     void listsByLabel();
@@ -114,6 +117,39 @@ void TestOptions::writeRecreatesARowDeletedElsewhere() {
     TKeyValue2 reread;
     QCOMPARE(reread.DailyTipPrompt(), false);
     QCOMPARE(reread.GetInt(1), 0);
+}
+
+void TestOptions::writeJoinsTheCallersTransaction_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("seeded option, committed") << 122 << true;
+    QTest::newRow("seeded option, rolled back") << 122 << false;
+    QTest::newRow("option without a row, committed") << 119 << true;
+    QTest::newRow("option without a row, rolled back") << 119 << false;
+}
+
+void TestOptions::writeJoinsTheCallersTransaction() {
+    QFETCH(int, key);
+    QFETCH(bool, commit);
+    TKeyValue2 options;
+    const QString storedInt = QStringLiteral("select Vint from keyvalue where KeyId=%1").arg(key);
+    const int before = key == 122 ? options.GetInt(key) : 0;
+    {
+        TTransaction outer;
+        Db().ExecSQL(QStringLiteral("update [operator] set Name='外层' where LoginId='sa'"));
+        QVERIFY(options.SetInt(key, 77));
+        QCOMPARE(Count(storedInt), 77); // written inside the outer transaction
+        QVERIFY(Db().InTransaction());
+        if (commit)
+            outer.Commit();
+    }
+    QVERIFY(!Db().InTransaction());
+    const int expected = commit ? 77 : before;
+    QCOMPARE(Count(storedInt), expected);
+    QCOMPARE(Count(QStringLiteral("select count(*) from [operator] where Name='外层'")), commit ? 1 : 0);
+    TKeyValue2 reread;
+    QCOMPARE(reread.GetInt(key), expected);
+    QCOMPARE(options.GetInt(key), expected); // the store shows no value that was rolled back
 }
 
 void TestOptions::listsFollowKeyOrder() {

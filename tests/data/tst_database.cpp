@@ -4,6 +4,7 @@
 #include "data/DbValue.h"
 #include "data/Errors.h"
 #include "data/SchemaDdl.h"
+#include "data/Transaction.h"
 #include "support/TestDatabase.h"
 #include <QTcpServer>
 #include <QtTest>
@@ -24,6 +25,10 @@ private Q_SLOTS:
     void valuesRoundTrip();
     void binaryRoundTrip();
     void transactions();
+    void scopeRollsBackUnlessCommitted();
+    void nestedScopes_data();
+    void nestedScopes();
+    void scopeDoesNotJoinABareTransaction();
     void providerHelpersOnTheEngine();
     void connectFailureShowsOneMessage();
     void statementsReopenAClosedConnection();
@@ -229,6 +234,96 @@ void TestDatabase::transactions() {
     QCOMPARE(Count(), 2);
     Insert(3, QStringLiteral("after"));
     QCOMPARE(Count(), 3);
+}
+
+void TestDatabase::scopeRollsBackUnlessCommitted() {
+    {
+        TTransaction transaction;
+        Insert(1, QStringLiteral("kept"));
+        transaction.Commit();
+        QVERIFY_THROWS_EXCEPTION(EAppError, transaction.Commit());
+    }
+    QVERIFY(!Db().InTransaction());
+    try {
+        TTransaction transaction;
+        Insert(2, QStringLiteral("lost"));
+        Db().ExecSQL(QStringLiteral("insert into t1(Id) values (1)"));
+        transaction.Commit();
+        QFAIL("a duplicate key was inserted");
+    } catch (const EDatabaseError&) {
+    }
+    QVERIFY(!Db().InTransaction());
+    QCOMPARE(Count(), 1);
+    Insert(2, QStringLiteral("after"));
+    QCOMPARE(Count(), 2);
+
+    // What runs after the commit is skipped when its owner is gone by then.
+    auto owner = std::make_unique<QObject>();
+    bool ran = false;
+    TTransaction transaction;
+    transaction.AfterCommit(owner.get(), [&] { ran = true; });
+    owner.reset();
+    transaction.Commit();
+    QVERIFY(!ran);
+}
+
+void TestDatabase::nestedScopes_data() {
+    QTest::addColumn<bool>("innerCommits");
+    QTest::addColumn<bool>("outerCommits");
+    QTest::addColumn<bool>("outerThrows");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("mirrored"); // what the inner scope left for after the commit ran
+    QTest::newRow("both commit") << true << true << false << 2 << true;
+    QTest::newRow("outer abandoned") << true << false << false << 0 << false;
+    QTest::newRow("inner abandoned dooms the outer") << false << true << true << 0 << false;
+    QTest::newRow("both abandoned") << false << false << false << 0 << false;
+}
+
+void TestDatabase::nestedScopes() {
+    QFETCH(bool, innerCommits);
+    QFETCH(bool, outerCommits);
+    QFETCH(bool, outerThrows);
+    QObject listOwner;
+    bool mirrored = false;
+    {
+        TTransaction outer;
+        Insert(1, QStringLiteral("outer"));
+        {
+            TTransaction inner;
+            QVERIFY(inner.Joined());
+            Insert(2, QStringLiteral("inner"));
+            inner.AfterCommit(&listOwner, [&] { mirrored = true; });
+            if (innerCommits)
+                inner.Commit();
+            QVERIFY(Db().InTransaction()); // a joined scope commits nothing itself
+        }
+        QVERIFY(!mirrored);
+        if (outerCommits) {
+            if (outerThrows)
+                QVERIFY_THROWS_EXCEPTION(EAppError, outer.Commit());
+            else
+                outer.Commit();
+        }
+    }
+    QVERIFY(!Db().InTransaction());
+    QTEST(Count(), "rows");
+    QTEST(mirrored, "mirrored");
+
+    // Nothing of a doomed transaction reaches the next one.
+    TTransaction next;
+    QVERIFY(!next.Joined());
+    Insert(9, QStringLiteral("next"));
+    next.Commit();
+    QCOMPARE(Count(QStringLiteral("where Id=9")), 1);
+}
+
+void TestDatabase::scopeDoesNotJoinABareTransaction() {
+    Db().BeginTrans();
+    Insert(1, QStringLiteral("bare"));
+    QVERIFY_THROWS_EXCEPTION(EAppError, TTransaction());
+    QVERIFY(Db().InTransaction());
+    Db().CommitTrans();
+    QCOMPARE(Count(), 1);
 }
 
 void TestDatabase::providerHelpersOnTheEngine() {

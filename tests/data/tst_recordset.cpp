@@ -5,6 +5,7 @@
 #include "data/SaveSteps.h"
 #include "data/SchemaDdl.h"
 #include "data/SetOf.h"
+#include "data/Transaction.h"
 #include "support/TestDatabase.h"
 #include <QtTest>
 
@@ -27,29 +28,31 @@ public:
         NameFld = AddField(TFieldType::Text, QStringLiteral("Name"), QStringLiteral("姓名"), true, 30);
         AmountFld = AddField(TFieldType::Float, QStringLiteral("Amount"), QStringLiteral("金额"), true);
         BornFld = AddField(TFieldType::Date, QStringLiteral("Born"), QStringLiteral("出生日期"), true);
-        DeclareTable(QStringLiteral("person"), IdFld, {CodeFld, NameFld, AmountFld, BornFld},
+        DeclareTable(QStringLiteral("person"), IdFld,
                      {QStringLiteral("delete from personnote where PersonId=:Id")});
+        Bind(IdFld, &RPerson::Id);
+        Bind(CodeFld, &RPerson::Code);
+        Bind(NameFld, &RPerson::Name);
+        Bind(AmountFld, &RPerson::Amount);
+        Bind(BornFld, &RPerson::Born);
     }
     int OpenAll() { return Open(QStringLiteral("select * from person order by Id")); }
 
-    RPerson GetRecord() const override {
-        return {IdFld->AsInteger(), CodeFld->AsString(), NameFld->AsString(), AmountFld->AsFloat(), BornFld->AsDate()};
-    }
-    void SetRecord(const RPerson& r) override {
-        IdFld->SetValue(r.Id);
-        CodeFld->SetValue(r.Code);
-        NameFld->SetValue(r.Name);
-        AmountFld->SetValue(r.Amount);
-        BornFld->SetValue(r.Born.isValid() ? QVariant(r.Born) : QVariant());
-    }
-
     std::function<void(int)> OnBeforeInsert;
+    // Whether any record was checked while a transaction was open: checks come before the write.
+    bool CheckedInTransaction = false;
     TField *IdFld, *CodeFld, *NameFld, *AmountFld, *BornFld;
 
 protected:
-    void BeforeInsert(int newId) override {
+    void BeforeInsert(RPerson& record) override {
         if (OnBeforeInsert)
-            OnBeforeInsert(newId);
+            OnBeforeInsert(record.Id);
+    }
+    bool Accept(const RPerson& record) override {
+        CheckedInTransaction |= Db().InTransaction();
+        if (record.Name.isEmpty())
+            throw EAppError(QStringLiteral("姓名必须填写"));
+        return record.Name != u"拒绝";
     }
 };
 
@@ -92,6 +95,13 @@ private Q_SLOTS:
     void saveRecordOfARowDeletedElsewhereFails();
     void failedInsertLeavesNothing();
     void writeRecordThenMirror();
+    void writeRecordsGivesIdsWithoutTouchingTheList();
+    void failedWriteGivesNoId_data();
+    void failedWriteGivesNoId();
+    void everyWriteAsksTheCheck_data();
+    void everyWriteAsksTheCheck();
+    void saveInsideTheCallersTransaction_data();
+    void saveInsideTheCallersTransaction();
     void deleteByIdTakesDependentsInOneTransaction();
     void saveStepsStandOrFallTogether_data();
     void saveStepsStandOrFallTogether();
@@ -100,6 +110,10 @@ private Q_SLOTS:
     void filterComposition();
 
 private:
+    enum TEntry { SaveOne, WriteOne, WriteMany };
+    static const std::pair<const char*, TEntry> kEntries[3];
+    // Writes two records through one entry point (the first alone unless every record goes at once).
+    static bool WriteThrough(TPersonSet& set, TEntry entry, QList<RPerson>& people);
     static void Seed(const QList<RPerson>& people);
     static int Count(const QString& table);
     std::unique_ptr<TDbFixture> FFixture;
@@ -231,6 +245,129 @@ void TestRecordSet::writeRecordThenMirror() {
     set.Mirror(r);
     QCOMPARE(set.DataSet().RecordCount(), 2);
     QCOMPARE(set.AmountFld->AsFloat(), 4.0);
+}
+
+void TestRecordSet::writeRecordsGivesIdsWithoutTouchingTheList() {
+    Seed({{1, "01", "张三", 0, {}}});
+    TPersonSet set;
+    set.OpenAll();
+    QList<RPerson> people{
+        {0, "02", "李四", 1, {}}, {0, "03", "王五", 2, QDate(1990, 5, 1)}, {1, "01", "张三丰", 0, {}}};
+    QVERIFY(set.WriteRecords(people));
+    QCOMPARE(people[0].Id, 2);
+    QCOMPARE(people[1].Id, 3);
+    QCOMPARE(people[2].Id, 1);
+    QCOMPARE(set.DataSet().RecordCount(), 1);
+    QCOMPARE(set.NameFld->AsString(), QStringLiteral("张三"));
+    QCOMPARE(set.DataSet().State(), TDataSet::TState::Browse);
+    QCOMPARE(Count(QStringLiteral("person")), 3);
+    QCOMPARE(VarToText(Db().SelectValue(QStringLiteral("select Name from person where Id=1"))),
+             QStringLiteral("张三丰"));
+    QCOMPARE(VarToDate(Db().SelectValue(QStringLiteral("select Born from person where Id=3"))),
+             QDate(1990, 5, 1));
+    QVERIFY(Db().SelectValue(QStringLiteral("select Born from person where Id=2")).isNull());
+}
+
+const std::pair<const char*, TestRecordSet::TEntry> TestRecordSet::kEntries[] = {
+    {"save", SaveOne}, {"write", WriteOne}, {"write many", WriteMany}};
+
+bool TestRecordSet::WriteThrough(TPersonSet& set, TEntry entry, QList<RPerson>& people) {
+    TSetOf<RPerson>& base = set;
+    if (entry == WriteMany)
+        return base.WriteRecords(people);
+    return entry == SaveOne ? base.SaveRecord(people[0]) : base.WriteRecord(people[0]);
+}
+
+void TestRecordSet::failedWriteGivesNoId_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("atCommit"); // the engine refuses the work at the commit, not at a statement
+    for (const auto& [name, entry] : kEntries) {
+        QTest::addRow("%s, statement fails", name) << int(entry) << false;
+        QTest::addRow("%s, commit fails", name) << int(entry) << true;
+    }
+}
+
+void TestRecordSet::failedWriteGivesNoId() {
+    QFETCH(int, entry);
+    QFETCH(bool, atCommit);
+    Seed({{5, "05", "赵六", 0, {}}});
+    // Checked only when the transaction commits, on both engines.
+    Db().Execute(QStringLiteral("create table personlink (Id integer primary key, PersonId integer "
+                                "references person(Id) deferrable initially deferred)"));
+    TPersonSet set;
+    set.OpenAll();
+    const int failingId = entry == WriteMany ? 7 : 6;
+    set.OnBeforeInsert = [&](int id) {
+        if (id == failingId)
+            Db().ExecSQL(QStringLiteral("insert into %1(Id, PersonId) values (1, 999)")
+                             .arg(atCommit ? QStringLiteral("personlink") : QStringLiteral("personnote")));
+    };
+    QList<RPerson> people{{0, "06", "张三", 0, {}}, {0, "07", "李四", 0, {}}};
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, WriteThrough(set, TEntry(entry), people));
+    QVERIFY(!Db().InTransaction());
+    QCOMPARE(people[0].Id, 0);
+    QCOMPARE(people[1].Id, 0);
+    QCOMPARE(Count(QStringLiteral("person")), 1);
+    QCOMPARE(set.DataSet().RecordCount(), 1);
+    QCOMPARE(set.DataSet().State(), TDataSet::TState::Browse);
+}
+
+void TestRecordSet::everyWriteAsksTheCheck_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("name"); // of the doubtful record
+    QTest::addColumn<bool>("throws");
+    for (const auto& [label, entry] : kEntries) {
+        QTest::addRow("%s, declined", label) << int(entry) << "拒绝" << false;
+        QTest::addRow("%s, refused", label) << int(entry) << "" << true;
+    }
+}
+
+// A record that goes alone is the doubtful one; with all at once the doubtful one comes second,
+// after one that passes.
+void TestRecordSet::everyWriteAsksTheCheck() {
+    QFETCH(int, entry);
+    QFETCH(QString, name);
+    QFETCH(bool, throws);
+    TPersonSet set;
+    set.OpenAll();
+    QList<RPerson> people{{0, "01", "张三", 0, {}}, {0, "02", name, 0, {}}};
+    if (entry != WriteMany)
+        people.swapItemsAt(0, 1);
+    if (throws)
+        QVERIFY_THROWS_EXCEPTION(EAppError, WriteThrough(set, TEntry(entry), people));
+    else
+        QVERIFY(!WriteThrough(set, TEntry(entry), people));
+    QVERIFY(!set.CheckedInTransaction);
+    QVERIFY(!Db().InTransaction());
+    QCOMPARE(Count(QStringLiteral("person")), 0);
+    QCOMPARE(set.DataSet().RecordCount(), 0);
+    QCOMPARE(people[0].Id, 0);
+    QCOMPARE(people[1].Id, 0);
+}
+
+void TestRecordSet::saveInsideTheCallersTransaction_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("committed") << true;
+    QTest::newRow("rolled back") << false;
+}
+
+void TestRecordSet::saveInsideTheCallersTransaction() {
+    QFETCH(bool, commit);
+    TPersonSet set;
+    set.OpenAll();
+    RPerson r{0, "01", "张三", 0, {}};
+    {
+        TTransaction outer;
+        QVERIFY(set.SaveRecord(r));
+        QCOMPARE(r.Id, 1);                        // the caller's next statements may need it
+        QCOMPARE(set.DataSet().RecordCount(), 0); // the list waits for the commit
+        if (commit)
+            outer.Commit();
+    }
+    QCOMPARE(Count(QStringLiteral("person")), commit ? 1 : 0);
+    QCOMPARE(set.DataSet().RecordCount(), commit ? 1 : 0);
+    if (commit)
+        QCOMPARE(set.NameFld->AsString(), QStringLiteral("张三"));
 }
 
 void TestRecordSet::deleteByIdTakesDependentsInOneTransaction() {

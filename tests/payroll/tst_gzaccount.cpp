@@ -33,6 +33,8 @@ private Q_SLOTS:
     void formulaTrial();
     void saveRecordRefusesOrAsksAboutFormulas_data();
     void saveRecordRefusesOrAsksAboutFormulas();
+    void everyWriteOfAnItemIsChecked_data();
+    void everyWriteOfAnItemIsChecked();
 
 private:
     static RgzAccount NewAccount(TgzAccountSet& set, const QString& name);
@@ -504,6 +506,54 @@ void TestGzAccount::saveRecordRefusesOrAsksAboutFormulas() {
     QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountfields")), saved ? 2 : 1);
     QCOMPARE(items.DataSet().RecordCount(), saved ? 2 : 1);
     QVERIFY(Db().TableExists(QStringLiteral("gz_account")));
+}
+
+void TestGzAccount::everyWriteOfAnItemIsChecked_data() {
+    QTest::addColumn<int>("entry"); // 0 SaveRecord, 1 WriteRecord, 2 WriteRecords, all through the base
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("throws");
+    for (int entry = 0; entry < 3; ++entry) {
+        QTest::addRow("entry %d, refused formula", entry) << entry << "1); drop table gz_account; --"
+                                                          << "扣款" << false;
+        QTest::addRow("entry %d, no label", entry) << entry << ""
+                                                   << " " << true;
+        QTest::addRow("entry %d, label too long", entry) << entry << "" << QString(51, u'长') << true;
+    }
+}
+
+void TestGzAccount::everyWriteOfAnItemIsChecked() {
+    QFETCH(int, entry);
+    QFETCH(QString, formula);
+    QFETCH(QString, label);
+    QFETCH(bool, throws);
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    TgzAccountfieldsSet items;
+    items.OpenItems(a.Id);
+    NewItem(items, a, QStringLiteral("基本工资"));
+    auto& prompts = FFixture->Prompts();
+    prompts.Clear();
+    QList<RgzAccountfield> records(1);
+    records[0].AcountId = a.Id;
+    records[0].FieldLabel = label;
+    records[0].FieldFormula = formula;
+    TSetOf<RgzAccountfield>& base = items;
+    auto write = [&] {
+        if (entry == 2)
+            return base.WriteRecords(records);
+        return entry == 0 ? base.SaveRecord(records[0]) : base.WriteRecord(records[0]);
+    };
+    if (throws)
+        QVERIFY_THROWS_EXCEPTION(EAppError, write());
+    else
+        QVERIFY(!write());
+    QCOMPARE(int(prompts.Messages.size()), throws ? 0 : 1);
+    QCOMPARE(records[0].Id, 0);
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountfields")), 1);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, Db().Select(QStringLiteral("select f2 from gz_accoutable1")));
+    QCOMPARE(items.DataSet().RecordCount(), 1);
 }
 
 QTEST_MAIN(TestGzAccount)

@@ -4,6 +4,7 @@
 #include "data/DbValue.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
+#include "data/Transaction.h"
 #include "report/ReportAutoLayout.h"
 #include "report/designer/ReportDesigner.h"
 #include "report/ReportRenderer.h"
@@ -168,23 +169,18 @@ void TRep::CheckTitle(const QString& title) {
 
 int TRep::NewReport(const QString& title, int groupId) {
     CheckTitle(title);
-    Db().BeginTrans();
-    try {
-        // Read inside the transaction, after PostgreSQL's lock on the table, so two workstations adding
-        // at the same moment never draw the same Id.
-        const int id = Db().NewKey(QStringLiteral("report"));
-        const int inserted =
-            Db().ExecSQL(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
-                         {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("GroupId"), groupId),
-                          MakeParam(QStringLiteral("Title"), title)});
-        if (inserted != 1)
-            throw EAppError(QStringLiteral("报表\"%1\"没有保存.").arg(title));
-        Db().CommitTrans();
-        return id;
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
+    TTransaction transaction;
+    // Read inside the transaction, after PostgreSQL's lock on the table, so two workstations adding
+    // at the same moment never draw the same Id.
+    const int id = Db().NewKey(QStringLiteral("report"));
+    const int inserted =
+        Db().ExecSQL(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
+                     {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("GroupId"), groupId),
+                      MakeParam(QStringLiteral("Title"), title)});
+    if (inserted != 1)
+        throw EAppError(QStringLiteral("报表\"%1\"没有保存.").arg(title));
+    transaction.Commit();
+    return id;
 }
 
 void TRep::DeleteReport(int id) {
@@ -204,18 +200,13 @@ void TRep::StoreLayout() {
     const QByteArray layout = FDocument.ToXml();
     const TDBParameters key{MakeParam(QStringLiteral("Id"), FTag)};
     const TxDBParameters blob{MakeBlobParam(QStringLiteral("Fr3File"), layout)};
-    Db().BeginTrans();
-    try {
-        const bool exists = !Db().Select(QStringLiteral("select 1 from report where Id=:Id"), key).IsEmpty();
-        const QString sql = exists ? QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id")
-                                   : QStringLiteral("insert into report (Fr3File,Id)values(:Fr3File,:Id)");
-        if (Db().ExecSQL(sql, key, blob) != 1)
-            throw EAppError(QStringLiteral("报表样式没有保存."));
-        Db().CommitTrans();
-    } catch (...) {
-        Db().RollbackTrans();
-        throw;
-    }
+    TTransaction transaction;
+    const bool exists = !Db().Select(QStringLiteral("select 1 from report where Id=:Id"), key).IsEmpty();
+    const QString sql = exists ? QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id")
+                               : QStringLiteral("insert into report (Fr3File,Id)values(:Fr3File,:Id)");
+    if (Db().ExecSQL(sql, key, blob) != 1)
+        throw EAppError(QStringLiteral("报表样式没有保存."));
+    transaction.Commit();
     FDesigned = true;
     FCorrupt = false;
 }
