@@ -1,5 +1,6 @@
 // Loads a wage-sheet-sized table (100,000 rows x 30 columns) from each engine into a record set
 // and prints the seconds it took and the memory the rows hold.
+#include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/QuerySet.h"
 #include "data/ScriptedPrompter.h"

@@ -1,4 +1,5 @@
 #include "config/KeyValue2.h"
+#include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Transaction.h"
@@ -96,3 +97,5 @@ void TKeyValue2::Remember(int key, const QString& vstr, int vint, double vfloat,
     VboolField->SetValue(vbool);
     DataSet().Post();
 }
+
+void TKeyValue2::Reset() { DataSet().Close(); }

@@ -26,7 +26,7 @@ public:
     bool SetGetStartPrompt(bool value) { return SetBool(2, value); }
 
     // Forgets the rows read, so the next access reads the (perhaps newly connected) database.
-    void Reset() { DataSet().Close(); }
+    void Reset();
 
     TField* KeyIdField;
     TField* VintField;

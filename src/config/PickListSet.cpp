@@ -1,4 +1,5 @@
 #include "config/PickListSet.h"
+#include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
@@ -123,3 +124,5 @@ void TPickListSet::SaveAll() {
                   VarToText(ds.ValueAt(row, ListField->Index())));
     transaction.Commit();
 }
+
+void TPickListSet::Reset() { DataSet().Close(); }

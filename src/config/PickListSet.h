@@ -27,7 +27,7 @@ public:
     // Writes every list, in one transaction.
     void SaveAll();
 
-    void Reset() { DataSet().Close(); }
+    void Reset();
 
     TField* KeyField;
     TField* LabelField;

@@ -1,4 +1,5 @@
 #include "data/CustomWhere.h"
+#include "data/DataSet.h"
 
 void TCustomWhere::Reset() {
     TDataSet& ds = DataSet();

@@ -1,4 +1,5 @@
 #include "data/QuerySet.h"
+#include "data/DataSet.h"
 
 TField* TQuerySet::AddField(TFieldType type, const QString& name, const QString& label, bool visible, int size) {
     TField* field = TRecordSet::AddField(type, name, label, visible, size);

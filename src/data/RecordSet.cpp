@@ -1,4 +1,5 @@
 #include "data/RecordSet.h"
+#include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/FieldMap.h"

@@ -1,12 +1,17 @@
 #include "data/ZqClientDataSet.h"
+#include "data/DataSet.h"
 #include "data/DbValue.h"
 #include "data/Money.h"
 
-TZqClientDataSet::TZqClientDataSet(QObject* parent) : QObject(parent) {}
+TZqClientDataSet::TZqClientDataSet(QObject* parent) : QObject(parent), FDataSet(std::make_unique<TDataSet>()) {}
+
+TZqClientDataSet::~TZqClientDataSet() = default;
+
+void TZqClientDataSet::ApplyEdits() { FDataSet->UpdateRecord(); }
 
 TField* TZqClientDataSet::AddField(TFieldType type, const QString& name, const QString& label, bool visible) {
     const int size = (type == TFieldType::Text) ? DefaultTextSize : 0;
-    return FDataSet.AddField(name, type, label, visible, size);
+    return FDataSet->AddField(name, type, label, visible, size);
 }
 
 TField* TZqClientDataSet::AddFieldDef(TFieldType type, const QString& name, const QString& label, bool visible,
@@ -18,18 +23,18 @@ TField* TZqClientDataSet::AddFieldDef(TFieldType type, const QString& name, cons
 }
 
 void TZqClientDataSet::PostIfEditing() {
-    if (FDataSet.IsEditing())
-        FDataSet.Post();
+    if (FDataSet->IsEditing())
+        FDataSet->Post();
 }
 
-void TZqClientDataSet::CancelIfEditing() { FDataSet.Cancel(); }
+void TZqClientDataSet::CancelIfEditing() { FDataSet->Cancel(); }
 
 double TZqClientDataSet::FieldSum(TField* field) {
-    if (!FDataSet.Active())
+    if (!FDataSet->Active())
         return 0;
     QList<double> values;
-    values.reserve(FDataSet.RecordCount());
-    for (int row = 0; row < FDataSet.RecordCount(); ++row)
-        values << VarToDouble(FDataSet.ValueAt(row, field->Index()));
+    values.reserve(FDataSet->RecordCount());
+    for (int row = 0; row < FDataSet->RecordCount(); ++row)
+        values << VarToDouble(FDataSet->ValueAt(row, field->Index()));
     return TMoney::Sum(values);
 }

@@ -1,6 +1,11 @@
 #pragma once
-#include "data/DataSet.h"
 #include <QObject>
+#include <QString>
+#include <memory>
+
+class TDataSet;
+class TField;
+enum class TFieldType;
 
 // The in-memory set: a data set built from declared fields, for computed tables (the department
 // tree, statistics, pivots) and for the filter rows of search forms. The database-backed sets
@@ -9,9 +14,10 @@ class TZqClientDataSet : public QObject {
     Q_OBJECT
 public:
     explicit TZqClientDataSet(QObject* parent = nullptr);
+    ~TZqClientDataSet() override;
 
-    TDataSet& DataSet() { return FDataSet; }
-    const TDataSet& DataSet() const { return FDataSet; }
+    TDataSet& DataSet() { return *FDataSet; }
+    const TDataSet& DataSet() const { return *FDataSet; }
 
     TField* AddField(TFieldType type, const QString& name, const QString& label, bool visible);
     // A field whose text size follows the in-memory rule: above 20 characters the smaller of the size
@@ -19,7 +25,7 @@ public:
     TField* AddFieldDef(TFieldType type, const QString& name, const QString& label, bool visible, int size);
 
     // Moves what bound editors hold into the row being edited or inserted.
-    void ApplyEdits() { FDataSet.UpdateRecord(); }
+    void ApplyEdits();
     void PostIfEditing();
     void CancelIfEditing();
     // The sum of a numeric field over every visible row; the cursor and the views are left as they were.
@@ -38,6 +44,7 @@ protected:
     void SetLostTime(double seconds) { FLostTime = seconds; }
 
 private:
-    TDataSet FDataSet;
+    // Held apart so that the many headers built on this one need not see the data set.
+    std::unique_ptr<TDataSet> FDataSet;
     double FLostTime = 0;
 };

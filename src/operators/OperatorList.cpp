@@ -1,4 +1,5 @@
 #include "operators/OperatorList.h"
+#include "data/DataSet.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
 #include "operators/OperatorEditor.h"

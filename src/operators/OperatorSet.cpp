@@ -1,4 +1,5 @@
 #include "operators/OperatorSet.h"
+#include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"

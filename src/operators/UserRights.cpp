@@ -1,4 +1,5 @@
 #include "operators/UserRights.h"
+#include "data/DataSet.h"
 #include "operators/OperatorSet.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,4 +1,5 @@
 #include "org/DeptPick.h"
+#include "data/DataSet.h"
 #include "data/CommandGuard.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"

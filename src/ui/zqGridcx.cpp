@@ -89,6 +89,8 @@ void TzqGridcx::SetExportWizard(std::function<void(TDataSet&, QWidget*)> wizard)
     ExportWizard() = std::move(wizard);
 }
 
+TDataSet* TzqGridcx::DataSet() const { return FDataSet; }
+
 std::function<bool(int)> TzqGridcx::SetRightCheck(std::function<bool(int)> check) {
     return std::exchange(RightCheck(), std::move(check));
 }
@@ -707,7 +709,7 @@ void TzqGridcx::ApplyBatch(TField* field, const QString& value) {
 
 // Rows are remembered by bookmark first: a post re-sorts the view, so row numbers taken before
 // the first change would point at other records afterwards.
-QList<TDataSet::TBookmark> TzqGridcx::BookmarksOf(const QList<int>& rows) {
+QList<qint64> TzqGridcx::BookmarksOf(const QList<int>& rows) {
     QList<TDataSet::TBookmark> marks;
     for (int row : rows) {
         FDataSet->SetRecNo(row + 1);

@@ -1,5 +1,4 @@
 #pragma once
-#include "data/DataSet.h"
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -8,6 +7,7 @@
 class QAction;
 class QDialog;
 class QTableView;
+class TDataSet;
 class TDataSetModel;
 class TField;
 class TzqGridDelegate;
@@ -48,7 +48,7 @@ public:
     QAction* ActionColVisible() const { return FActionColVisible; }
     QAction* ActionTableStyleSave() const { return FActionTableStyleSave; }
 
-    TDataSet* DataSet() const { return FDataSet; }
+    TDataSet* DataSet() const;
     void SetDataSet(TDataSet* dataSet);
     // The layout id.
     int Tag() const { return FTag; }
@@ -177,7 +177,7 @@ private:
     bool ApplyLayoutColumns(const QStringList& lines);
     void ApplyLayoutOrder(const QStringList& lines);
     void ApplyBatch(TField* field, const QString& value);
-    QList<TDataSet::TBookmark> BookmarksOf(const QList<int>& rows);
+    QList<qint64> BookmarksOf(const QList<int>& rows);
     void ChangeRecord(TField* field, const QString& value);
     QList<int> VisibleColumns() const;
     // The fields of the shown columns in their order, what the exports write.

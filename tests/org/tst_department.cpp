@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/DataSet.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
 #include "data/SystemSchema.h"

@@ -1,4 +1,5 @@
 #include "report/store/RepSet.h"
+#include "data/DataSet.h"
 
 TRepSet::TRepSet(QObject* parent) : TRecordSet(parent) {
     IdField = AddField(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), true);

@@ -1,4 +1,5 @@
 #include "report/store/Reporter.h"
+#include "data/DataSet.h"
 #include "data/CommandGuard.h"
 #include "data/Prompts.h"
 #include "report/designer/ReportPreview.h"
