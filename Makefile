@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-export CCACHE_MAXSIZE := 2G
+export CCACHE_MAXSIZE := 5G
 
 .PHONY: all deps test-deps configure build run test bench clean
 
