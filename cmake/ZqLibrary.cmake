@@ -2,9 +2,14 @@
 # nothing else: each gets an include folder of its own in the build tree, holding links to its
 # headers only, so including from a layer that is not linked fails to compile.
 set(ZQ_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
-# Precompiled: the Qt headers nearly every file includes. Named, never given by path, so the
-# generated header is the same text in every clone and ccache hits across clones.
-set(ZQ_PCH_DATA <QtCore> <QtGui> <QtSql> <functional> <memory> <optional> <stdexcept>)
+# Precompiled: the Qt headers most files include, named (never given by path) so the generated header
+# is the same text in every clone and ccache hits across clones. Kept to the common classes, not the
+# module umbrellas: ccache hashes the precompiled file for every unit, and an umbrella's is 350 MB.
+set(ZQ_PCH_DATA <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QHash> <QImage> <QList> <QObject> <QString>
+  <QStringList> <QVariant> <functional> <memory> <optional> <stdexcept>)
+set(ZQ_PCH_WIDGETS <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFormLayout> <QHBoxLayout>
+  <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPainter> <QPushButton> <QTableView> <QTreeWidget>
+  <QVBoxLayout> <QWidget>)
 
 # zq_library(<target> FOLDER <folder under src> [WIDGETS] [EXCLUDE <files>...] [DEPS <targets>...])
 # WIDGETS marks a library with windows: it may use Qt Widgets; the others must not.
@@ -34,7 +39,7 @@ function(zq_library name)
     if(TARGET zq_ui AND NOT name STREQUAL "zq_ui")
       target_precompile_headers(${name} REUSE_FROM zq_ui)
     else()
-      target_precompile_headers(${name} PRIVATE ${ZQ_PCH_DATA} <QtWidgets>)
+      target_precompile_headers(${name} PRIVATE ${ZQ_PCH_DATA} ${ZQ_PCH_WIDGETS})
     endif()
   else()
     if(TARGET zq_data AND NOT name STREQUAL "zq_data")

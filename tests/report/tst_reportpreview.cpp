@@ -7,6 +7,7 @@
 #include "report/ReportXlsxExporter.h"
 #include <QPrinter>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
