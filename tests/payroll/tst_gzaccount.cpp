@@ -41,6 +41,8 @@ private:
     static RgzAccountfield NewItem(TgzAccountfieldsSet& items, const RgzAccount& account,
                                    const QString& label, int type = 0, const QString& formula = {},
                                    bool total = false);
+    // Account set 甲 with the item 基本工资, its items open and the prompts recorded so far cleared.
+    RgzAccount AccountWithOneItem(TgzAccountSet& set, TgzAccountfieldsSet& items);
     static int Count(const QString& sql);
     static QList<int> Indexes(int accountId);
     std::unique_ptr<TDbFixture> FFixture;
@@ -61,6 +63,15 @@ RgzAccount TestGzAccount::NewAccount(TgzAccountSet& set, const QString& name) {
     if (!set.SaveRecord(r))
         qFatal("account set not saved");
     return r;
+}
+
+RgzAccount TestGzAccount::AccountWithOneItem(TgzAccountSet& set, TgzAccountfieldsSet& items) {
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    items.OpenItems(a.Id);
+    NewItem(items, a, QStringLiteral("基本工资"));
+    FFixture->Prompts().Clear();
+    return a;
 }
 
 RgzAccountfield TestGzAccount::NewItem(TgzAccountfieldsSet& items, const RgzAccount& account,
@@ -485,13 +496,9 @@ void TestGzAccount::saveRecordRefusesOrAsksAboutFormulas() {
     QFETCH(bool, answerYes);
     QFETCH(bool, saved);
     TgzAccountSet set;
-    set.Open();
-    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
     TgzAccountfieldsSet items;
-    items.OpenItems(a.Id);
-    NewItem(items, a, QStringLiteral("基本工资"));
+    const RgzAccount a = AccountWithOneItem(set, items);
     auto& prompts = FFixture->Prompts();
-    prompts.Clear();
     if (answerYes)
         prompts.ButtonAnswers.enqueue(TPromptButton::Yes);
     RgzAccountfield f;
@@ -528,13 +535,9 @@ void TestGzAccount::everyWriteOfAnItemIsChecked() {
     QFETCH(QString, label);
     QFETCH(bool, throws);
     TgzAccountSet set;
-    set.Open();
-    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
     TgzAccountfieldsSet items;
-    items.OpenItems(a.Id);
-    NewItem(items, a, QStringLiteral("基本工资"));
+    const RgzAccount a = AccountWithOneItem(set, items);
     auto& prompts = FFixture->Prompts();
-    prompts.Clear();
     QList<RgzAccountfield> records(1);
     records[0].AcountId = a.Id;
     records[0].FieldLabel = label;
