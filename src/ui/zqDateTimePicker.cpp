@@ -1,6 +1,7 @@
 #include "ui/zqDateTimePicker.h"
 #include "data/DbValue.h"
 #include "ui/zqColors.h"
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,9 +14,10 @@ TzqDateTimePicker::TzqDateTimePicker(QWidget* parent) : QDateTimeEdit(QDateTime:
     FCheckBox->setFocusPolicy(Qt::NoFocus);
     FCheckBox->setCursor(Qt::ArrowCursor);
     connect(FCheckBox, &QCheckBox::toggled, this, [this](bool on) { SetChecked(on); });
-    // Picking or typing a date gives the picker a value, as ticking the box would.
+    // Picking or typing a date gives the picker a value, as ticking the box would. While the user
+    // picks from the calendar, the popup holds the focus, so it counts as the user's own change too.
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (!FSetting && hasFocus())
+        if (!FSetting && (hasFocus() || CalendarShown()))
             SetChecked(true);
     });
     PlaceCheckBox();
@@ -47,6 +49,10 @@ void TzqDateTimePicker::ShowValueState() {
     p.setColor(QPalette::Text,
                HoldsValue() ? palette().color(QPalette::Text) : palette().color(QPalette::PlaceholderText));
     lineEdit()->setPalette(p);
+}
+
+bool TzqDateTimePicker::CalendarShown() const {
+    return calendarPopup() && calendarWidget() && calendarWidget()->isVisible();
 }
 
 void TzqDateTimePicker::SetQuietly(const QDateTime& value) {

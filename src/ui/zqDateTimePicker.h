@@ -47,6 +47,7 @@ private:
     void PlaceCheckBox();
     void ShowValueState();
     void SetQuietly(const QDateTime& value);
+    bool CalendarShown() const;
 
     QCheckBox* FCheckBox;
     bool FShowCheckbox = true;

@@ -10,7 +10,10 @@
 #include "ui/zqMemo.h"
 #include "ui/zqPhoto.h"
 #include "ui/zqPicture.h"
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void enterMovesFocusAndColoursFollow();
     void readOnlyBoxesTurnYellow();
     void pickerCanBeEmpty();
+    void pickingFromTheCalendarGivesAValue();
     void dropDownListDeleteClearsTheChoice();
     void linkLabelColours();
     void photoFitting_data();
@@ -335,6 +339,38 @@ void TestZqControls::pickerCanBeEmpty() {
     picker.SetAsDate(QDate(2001, 2, 3));
     picker.SetAsTime(QVariant());
     QCOMPARE(picker.AsDate(), QVariant(QDate::currentDate()));
+}
+
+void TestZqControls::pickingFromTheCalendarGivesAValue() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* picker = new TzqDateTimePicker(&window);
+    layout->addWidget(picker);
+    layout->addWidget(new TzqEdit(&window));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(picker->AsDate().isNull());
+
+    // Open the popup as the mouse does, on the drop-down arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.subControls = QStyle::SC_ComboBoxArrow;
+    const QRect arrow =
+        picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, picker);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, arrow.center());
+    QCalendarWidget* calendar = picker->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+
+    const QDate picked = QDate::currentDate().addDays(QDate::currentDate().day() > 15 ? -3 : 3);
+    calendar->setSelectedDate(picked);
+    auto* view = calendar->findChild<QTableView*>();
+    QVERIFY(view);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+
+    QVERIFY(picker->Checked());
+    QCOMPARE(picker->AsDate(), QVariant(picked));
 }
 
 void TestZqControls::dropDownListDeleteClearsTheChoice() {
