@@ -684,27 +684,42 @@ void TzqGridcx::ApplyBatch(TField* field, const QString& value) {
     const bool filtered = FDataSet->Filtered();
     const TDataSet::TBookmark start = FDataSet->Bookmark();
     FDataSet->DisableControls();
-    const auto restore = [this, filtered, start] {
-        if (filtered)
-            FDataSet->SetFiltered(true);
-        if (FReturnAfterBatch)
-            FDataSet->GotoBookmark(start);
-        FDataSet->EnableControls();
-    };
+    int changed = 0;
+    QString failure;
     try {
         const QList<TDataSet::TBookmark> marks = BookmarksOf(rows);
         // The filter rests while the rows change: a row that leaves it would otherwise take
         // the cursor elsewhere, and BatchProc would store another record than the one changed.
         if (filtered)
             FDataSet->SetFiltered(false);
-        for (TDataSet::TBookmark mark : marks)
-            if (FDataSet->GotoBookmark(mark))
-                ChangeRecord(field, value);
+        for (TDataSet::TBookmark mark : marks) {
+            if (!FDataSet->GotoBookmark(mark))
+                continue;
+            if (!ChangeRecord(field, value))
+                break;
+            ++changed;
+        }
+    } catch (const EAbort&) {
+    } catch (const EAppError& e) {
+        failure = e.Message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        restore();
-        throw;
+        failure = QStringLiteral("发生了未知错误");
     }
-    restore();
+    if (filtered)
+        FDataSet->SetFiltered(true);
+    if (FReturnAfterBatch)
+        FDataSet->GotoBookmark(start);
+    FDataSet->EnableControls();
+    const QString outcome = BatchOutcome(changed, int(rows.size()));
+    ShowInfo(failure.isEmpty() ? outcome : failure + QStringLiteral("\r\n\r\n") + outcome);
+}
+
+QString TzqGridcx::BatchOutcome(int changed, int total) {
+    if (changed == total)
+        return QStringLiteral("批量修改完成, 共修改 %1 条记录.").arg(changed);
+    return QStringLiteral("共修改 %1 条记录, 其余 %2 条未修改.").arg(changed).arg(total - changed);
 }
 
 // Rows are remembered by bookmark first: a post re-sorts the view, so row numbers taken before
@@ -718,16 +733,24 @@ QList<qint64> TzqGridcx::BookmarksOf(const QList<int>& rows) {
     return marks;
 }
 
-void TzqGridcx::ChangeRecord(TField* field, const QString& value) {
+// The row is posted in memory only after BatchProc stored it, so the grid never shows a value the
+// database does not hold.
+bool TzqGridcx::ChangeRecord(TField* field, const QString& value) {
     FDataSet->Edit();
+    bool stored = false;
     try {
         field->SetValue(value);
-        FDataSet->Post();
+        stored = BatchProc();
     } catch (...) {
         FDataSet->Cancel();
         throw;
     }
-    BatchProc();
+    if (!stored) {
+        FDataSet->Cancel();
+        return false;
+    }
+    FDataSet->Post();
+    return true;
 }
 
 // --- settings ---------------------------------------------------------------------------------

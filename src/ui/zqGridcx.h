@@ -110,8 +110,10 @@ public:
     QList<int> ColumnOrder() const;
     QString ColumnCaption(int column) const;
 
-    // Called after each row a batch update changed, with the data set on that row.
-    std::function<void()> BatchProc;
+    // Stores one row of a batch update: called with the data set editing that row, the new value in
+    // place. True when the row is stored; false (after saying why) or an exception when it is not —
+    // the row then keeps its old value in memory and the batch stops.
+    std::function<bool()> BatchProc;
     // Shows a dialog modally and answers whether it closed with OK; tests drive it instead.
     std::function<bool(QDialog&)> RunDialog;
     // The export wizard, installed by the program; without one the export action stays hidden.
@@ -178,7 +180,8 @@ private:
     void ApplyLayoutOrder(const QStringList& lines);
     void ApplyBatch(TField* field, const QString& value);
     QList<qint64> BookmarksOf(const QList<int>& rows);
-    void ChangeRecord(TField* field, const QString& value);
+    bool ChangeRecord(TField* field, const QString& value);
+    static QString BatchOutcome(int changed, int total);
     QList<int> VisibleColumns() const;
     // The fields of the shown columns in their order, what the exports write.
     QList<const TField*> VisibleFields() const;

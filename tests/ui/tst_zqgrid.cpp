@@ -1,4 +1,5 @@
 #include "data/DataSet.h"
+#include "data/Errors.h"
 #include "data/Database.h"
 #include "data/Desktop.h"
 #include "data/WorkbookReader.h"
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void batchUpdateChangesTheSelectedRows_data();
     void batchUpdateChangesTheSelectedRows();
     void batchUpdateRefusals();
+    void batchUpdateShowsOnlyStoredValues_data();
+    void batchUpdateShowsOnlyStoredValues();
     void dbGridTitleSorting();
     void editGridEditsInPlace();
     void dataSetFreedBeforeItsGrid();
@@ -301,7 +304,7 @@ void TestZqGrid::commandsNeedAnOpenDataSet() {
     TzqGridcx* grid = twin ? new TzqDBGrid(FPanel.get()) : new TzqGridcx(FPanel.get());
     if (withDataSet)
         grid->SetDataSet(FSet.get());
-    grid->BatchProc = [] {};
+    grid->BatchProc = [] { return true; };
     int dialogs = 0;
     grid->RunDialog = [&](QDialog&) { return ++dialogs > 0; };
     if (command == u"sort")
@@ -720,7 +723,10 @@ void TestZqGrid::batchUpdateChangesTheSelectedRows() {
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCOMPARE(grid->SelectedCount(), rows.size());
     QStringList processed;
-    grid->BatchProc = [&] { processed << Field("Code")->AsString(); };
+    grid->BatchProc = [&] {
+        processed << Field("Code")->AsString();
+        return true;
+    };
     QStringList entries;
     grid->RunDialog = [&](QDialog& dialog) {
         auto* batch = qobject_cast<TBatchUpdateFrm*>(&dialog);
@@ -734,7 +740,8 @@ void TestZqGrid::batchUpdateChangesTheSelectedRows() {
         return dialog.result() == QDialog::Accepted;
     };
     grid->BatchUpdateClick();
-    QVERIFY2(FFixture->Prompts().Messages.isEmpty(), qPrintable(FFixture->Prompts().Texts().join(u'|')));
+    QCOMPARE(FFixture->Prompts().Texts(),
+             QStringList{Framed(QStringLiteral("批量修改完成, 共修改 %1 条记录.").arg(rows.size()))});
     QCOMPARE(entries, (QStringList{"编号", "姓名", "金额", "数量", "备注"}));
     QCOMPARE(processed, changed);
     FSet->SetFiltered(false);
@@ -769,7 +776,10 @@ void TestZqGrid::batchUpdateRefusals() {
     // A value the field cannot hold is shown and leaves no row half edited.
     FFixture->Prompts().Clear();
     int processed = 0;
-    grid->BatchProc = [&] { ++processed; };
+    grid->BatchProc = [&] {
+        ++processed;
+        return true;
+    };
     grid->RunDialog = [](QDialog& d) {
         auto* batch = qobject_cast<TBatchUpdateFrm*>(&d);
         batch->SetItemIndex(3);
@@ -784,6 +794,59 @@ void TestZqGrid::batchUpdateRefusals() {
     QCOMPARE(FSet->State(), TDataSet::TState::Browse);
     FSet->SetRecNo(1);
     QCOMPARE(Field("Qty")->AsInteger(), 2);
+}
+
+void TestZqGrid::batchUpdateShowsOnlyStoredValues_data() {
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<QString>("message");
+    const QString outcome = QStringLiteral("共修改 1 条记录, 其余 2 条未修改.");
+    QTest::newRow("save refused") << false << outcome;
+    QTest::newRow("save failed") << true << QStringLiteral("写入失败\r\n\r\n") + outcome;
+}
+
+// The second of three rows cannot be stored: the first keeps its new value, the second and the
+// third (never tried) show what the database holds.
+void TestZqGrid::batchUpdateShowsOnlyStoredValues() {
+    QFETCH(bool, throws);
+    QFETCH(QString, message);
+    TDBGrid* grid = MakeGrid();
+    QStringList before;
+    for (int recNo = 1; recNo <= 3; ++recNo) {
+        FSet->SetRecNo(recNo);
+        before << Field("Code")->AsString() + u'=' + Field("Qty")->AsString();
+    }
+    grid->SetMultiSelect(true);
+    grid->View()->clearSelection();
+    for (int row : {0, 1, 2})
+        grid->View()->selectionModel()->select(grid->GridModel()->index(row, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(grid->SelectedCount(), 3);
+    QStringList tried;
+    grid->BatchProc = [&] {
+        tried << Field("Code")->AsString();
+        if (tried.size() < 2)
+            return true;
+        if (throws)
+            throw EAppError(QStringLiteral("写入失败"));
+        return false;
+    };
+    grid->RunDialog = [](QDialog& d) {
+        auto* batch = qobject_cast<TBatchUpdateFrm*>(&d);
+        batch->SetItemIndex(3);
+        batch->SetValue(QStringLiteral("9"));
+        batch->OkButton()->click();
+        return d.result() == QDialog::Accepted;
+    };
+    grid->BatchUpdateClick();
+    QCOMPARE(FFixture->Prompts().Texts(), QStringList{Framed(message)});
+    QCOMPARE(tried.size(), 2);
+    QCOMPARE(FSet->State(), TDataSet::TState::Browse);
+    for (const QString& row : before) {
+        const QString code = row.section(u'=', 0, 0);
+        QVERIFY(FSet->Locate(QStringLiteral("Code"), code));
+        const QString expected = code == tried.first() ? QStringLiteral("9") : row.section(u'=', 1);
+        QCOMPARE(Field("Qty")->AsString(), expected);
+    }
 }
 
 void TestZqGrid::dbGridTitleSorting() {
