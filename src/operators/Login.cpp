@@ -122,11 +122,12 @@ bool TLoginFrm::TryLogin() {
             FPassword->selectAll();
             return false;
         }
-        // The name as stored, not as typed, is the one the program works with from here on.
-        CurrentOperator().LoadOperator(candidate.LoginId);
         const QList<ROperatorRight> rights = TOperatorRightSet::LoadRights(candidate.LoginId);
         ROperatorRight none;
         none.LoginId = candidate.LoginId;
+        // Switched only once everything is loaded: a failure above leaves the previous operator
+        // whole. The name as stored, not as typed, is the one the program works with from here on.
+        CurrentOperator() = candidate;
         CurrentOperatorRights() = rights.isEmpty() ? none : rights.first();
     } catch (const EAppError& e) {
         ShowInfo(e.Message());

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void emptyPasswordLogsInWithAdvice();
     void enterInThePasswordBoxLogsIn();
     void plainPasswordBecomesADigestAtLogin();
+    void failedLoginKeepsThePreviousOperatorWhole();
     void changePassword_data();
     void changePassword();
     void differingNewPasswordsKeepTheDialogOpen();
@@ -165,6 +166,24 @@ void TestLogin::plainPasswordBecomesADigestAtLogin() {
     QVERIFY(TPasswordHash::IsHash(stored));
     QVERIFY(TPasswordHash::Verify(QStringLiteral("Old1"), stored));
     QCOMPARE(CurrentOperator().Password, stored);
+}
+
+// Logging in again as li while the advanced rights cannot be read: zhang stays logged in, with
+// zhang's rights, and the operator is told why.
+void TestLogin::failedLoginKeepsThePreviousOperatorWhole() {
+    TLoginFrm first;
+    QVERIFY(TryLogin(first, QStringLiteral("zhang"), QStringLiteral("pz")));
+    Db().ExecSQL(QStringLiteral("alter table department rename to department_gone"));
+    TLoginFrm again;
+    QVERIFY(!TryLogin(again, QStringLiteral("li"), QStringLiteral("pl")));
+    Db().ExecSQL(QStringLiteral("alter table department_gone rename to department"));
+    QCOMPARE(FFixture->Prompts().Messages.size(), 1);
+    QCOMPARE(CurrentOperator().LoginId, QStringLiteral("zhang"));
+    QCOMPARE(CurrentOperator().Name, QStringLiteral("张三"));
+    QVERIFY(CurrentOperator().HasRight(44));
+    QCOMPARE(CurrentOperatorRights().LoginId, QStringLiteral("zhang"));
+    QVERIFY(CurrentOperatorRights().EmpViewAll);
+    QCOMPARE(TConfiger::LoadLastLoginId(), QStringLiteral("zhang"));
 }
 
 void TestLogin::changePassword_data() {
