@@ -12,7 +12,9 @@
 #include "ui/zqGridcx.h"
 #include <QApplication>
 
-int RunProgram() {
+namespace {
+
+int StartAndRun() {
     QApplication::processEvents();
     TzqGridcx::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     Tmall facade;
@@ -29,20 +31,28 @@ int RunProgram() {
             LoadOptions();
             LoadCompany();
             LoadDepartments();
-        })) {
-        Db().SetConnected(false);
+        }))
         return 1;
-    }
 
     Tmain2Frm mainWindow(facade);
     splash.reset();
-    if (!mainWindow.Login()) {
-        Db().SetConnected(false);
+    bool loggedIn = false;
+    if (!RunCommand([&] { loggedIn = mainWindow.Login(); }))
+        return 1;
+    if (!loggedIn)
         return 0;
-    }
     mainWindow.showMaximized();
     RunCommand([&facade] { facade.AfterLogin(); });
-    const int result = QApplication::exec();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int RunProgram() {
+    // Whatever fails on the way in or out is shown, and the program ends with the connection closed:
+    // nothing may reach main, where it would end the process without a word.
+    int result = 1;
+    RunCommand([&result] { result = StartAndRun(); });
     Db().SetConnected(false);
     return result;
 }
