@@ -7,8 +7,6 @@
 namespace {
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
-// Far above anything we write; keeps a damaged or hostile value from stalling the login.
-constexpr int kMaxIterations = 10000000;
 
 struct TParsed {
     int Iterations = 0;
@@ -22,7 +20,7 @@ bool Parse(const QString& stored, TParsed& parsed) {
         return false;
     bool ok = false;
     parsed.Iterations = parts[1].toInt(&ok);
-    if (!ok || parsed.Iterations < 1 || parsed.Iterations > kMaxIterations)
+    if (!ok || parsed.Iterations < 1 || parsed.Iterations > TPasswordHash::MaxIterations)
         return false;
     const auto salt =
         QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -72,6 +70,5 @@ bool TPasswordHash::Verify(const QString& password, const QString& stored) {
 }
 
 bool TPasswordHash::IsHash(const QString& stored) {
-    TParsed parsed;
-    return Parse(stored, parsed);
+    return stored.startsWith(kScheme + u'$');
 }

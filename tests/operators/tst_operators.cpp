@@ -7,7 +7,26 @@
 #include "operators/OperatorSet.h"
 #include "operators/PasswordHash.h"
 #include "support/TestDatabase.h"
+#include <QPasswordDigestor>
 #include <QtTest>
+
+namespace {
+
+// A correct digest of "passwd", made with one iteration more than a login may spend.
+QString OverCostDigest() {
+    static const QString digest = [] {
+        const int cost = TPasswordHash::MaxIterations + 1;
+        const QByteArray salt("0123456789abcdef");
+        const QByteArray key =
+            QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "passwd", salt, cost, 32);
+        return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+            .arg(cost)
+            .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+    }();
+    return digest;
+}
+
+} // namespace
 
 // The operator records, their passwords and their rights, on the engine under test.
 class TestOperators : public QObject {
@@ -134,6 +153,7 @@ void TestOperators::verifyReadsTheStoredText_data() {
                                              << "passwd" << false;
     QTest::newRow("zero cost") << QString(rfc).replace(QStringLiteral("$1$"), QStringLiteral("$0$"))
                                << "passwd" << false;
+    QTest::newRow("cost above the cap") << OverCostDigest() << "passwd" << false;
 }
 
 void TestOperators::verifyReadsTheStoredText() {
@@ -171,6 +191,9 @@ void TestOperators::checkPassword_data() {
     QTest::newRow("plain, wrong case") << "Abc"
                                        << "ABC" << false;
     QTest::newRow("the digest text itself") << digest << digest << false;
+    QTest::newRow("refused digest, its own text") << OverCostDigest() << OverCostDigest() << false;
+    QTest::newRow("damaged digest, its own text") << "pbkdf2-sha256$x$$"
+                                                  << "pbkdf2-sha256$x$$" << false;
 }
 
 void TestOperators::checkPassword() {
