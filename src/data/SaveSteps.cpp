@@ -11,6 +11,8 @@ bool RunSaveSteps(const QList<std::function<bool()>>& steps) {
                 throw EAppError(QStringLiteral("保存失败, 没有返回有效标志"));
         transaction.Commit();
         return true;
+    } catch (const EAbort&) {
+        // The step has already said why.
     } catch (const EAppError& e) {
         ShowInfo(e.Message());
     } catch (const std::exception& e) {

@@ -384,12 +384,15 @@ void TestRecordSet::deleteByIdTakesDependentsInOneTransaction() {
 }
 
 void TestRecordSet::saveStepsStandOrFallTogether_data() {
-    QTest::addColumn<int>("failAt"); // 0 = no step fails, 2 = the second returns false, 3 = the third throws
+    // 0 = no step fails, 2 = the second returns false, 3 = the third throws, 4 = the second aborts
+    // quietly after its own message
+    QTest::addColumn<int>("failAt");
     QTest::addColumn<int>("people");
     QTest::addColumn<QString>("message");
     QTest::newRow("all succeed") << 0 << 3 << "";
     QTest::newRow("a step returns false") << 2 << 0 << "\r\n保存失败, 没有返回有效标志\t";
     QTest::newRow("a step fails") << 3 << 0 << "duplicate";
+    QTest::newRow("a step aborts quietly") << 4 << 0 << "\r\n已说明\t";
 }
 
 void TestRecordSet::saveStepsStandOrFallTogether() {
@@ -400,15 +403,21 @@ void TestRecordSet::saveStepsStandOrFallTogether() {
         return Db().ExecSQL(QStringLiteral("insert into person(Id, Name) values (:Id, 'x')"), {MakeParam(QStringLiteral("Id"), id)}) == 1;
     };
     const bool ok = RunSaveSteps({[&] { return insert(1); },
-                                  [&] { return failAt == 2 ? false : insert(2); },
+                                  [&] {
+                                      if (failAt == 4) {
+                                          ShowInfo(QStringLiteral("已说明"));
+                                          Abort();
+                                      }
+                                      return failAt == 2 ? false : insert(2);
+                                  },
                                   [&] { return insert(failAt == 3 ? 1 : 3); }});
     QCOMPARE(ok, failAt == 0);
     QCOMPARE(Count(QStringLiteral("person")), people);
     QVERIFY(!Db().InTransaction());
     if (message.isEmpty())
         QVERIFY(FFixture->Prompts().Messages.isEmpty());
-    else if (failAt == 2)
-        QCOMPARE(FFixture->Prompts().LastText(), message);
+    else if (failAt == 2 || failAt == 4)
+        QCOMPARE(FFixture->Prompts().Texts(), QStringList{message});
     else
         QCOMPARE(FFixture->Prompts().Messages.size(), 1);
 }
