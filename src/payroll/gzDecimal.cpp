@@ -1,0 +1,133 @@
+#include "payroll/gzDecimal.h"
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace gzDecimal {
+
+namespace {
+
+constexpr int kPowLimit = 400;
+
+const std::vector<TgzDecimal>& PowerTable() {
+    static const std::vector<TgzDecimal> table = [] {
+        std::vector<TgzDecimal> powers;
+        powers.reserve(2 * kPowLimit + 1);
+        for (int n = -kPowLimit; n <= kPowLimit; ++n)
+            powers.emplace_back("1e" + std::to_string(n));
+        return powers;
+    }();
+    return table;
+}
+
+} // namespace
+
+const TgzDecimal& Pow10(int n) {
+    return PowerTable()[std::size_t(std::clamp(n, -kPowLimit, kPowLimit) + kPowLimit)];
+}
+
+TgzDecimal FromInteger(qint64 value) {
+    return TgzDecimal(static_cast<long long>(value));
+}
+
+TgzDecimal FromDouble(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return TgzDecimal(0);
+    // d.dddddddddddddde±x: fifteen significant digits as a whole number and a power of ten.
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string_view text(buffer, std::size_t(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    long long mantissa = 0;
+    bool negative = false;
+    for (std::size_t i = 0; i < e; ++i) {
+        const char c = text[i];
+        if (c == '-')
+            negative = true;
+        else if (c >= '0' && c <= '9')
+            mantissa = mantissa * 10 + (c - '0');
+    }
+    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) - 14;
+    const TgzDecimal scaled = TgzDecimal(negative ? -mantissa : mantissa) * Pow10(exponent);
+    return scaled;
+}
+
+std::optional<TgzDecimal> FromText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool digits = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit() && c.unicode() < 128)
+            digits = true;
+        else if (!(c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    try {
+        return TgzDecimal(t.toStdString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+TgzDecimal Round(const TgzDecimal& value, int places) {
+    // boost's round() goes half away from zero, as money does.
+    return boost::multiprecision::round(value * Pow10(places)) * Pow10(-places);
+}
+
+TgzDecimal Trunc(const TgzDecimal& value, int places) {
+    return boost::multiprecision::trunc(value * Pow10(places)) * Pow10(-places);
+}
+
+std::optional<qint64> ToInteger(const TgzDecimal& value) {
+    static const TgzDecimal lowest(std::numeric_limits<long long>::min());
+    static const TgzDecimal highest(std::numeric_limits<long long>::max());
+    if (value < lowest || value > highest || boost::multiprecision::trunc(value) != value)
+        return std::nullopt;
+    return qint64(value.convert_to<long long>());
+}
+
+double ToDouble(const TgzDecimal& value) {
+    // Whole numbers of up to 15 digits over a power of ten divide exactly into the nearest double;
+    // anything else goes through the decimal text.
+    for (int places = 0; places <= 15; ++places) {
+        const TgzDecimal scaled = value * Pow10(places);
+        if (boost::multiprecision::abs(scaled) >= TgzDecimal(1e15))
+            break;
+        if (boost::multiprecision::trunc(scaled) == scaled)
+            return double(scaled.convert_to<long long>()) / std::pow(10.0, places);
+    }
+    return std::strtod(value.str(28, std::ios_base::scientific).c_str(), nullptr);
+}
+
+QString ToText(const TgzDecimal& value) {
+    if (value == 0)
+        return QStringLiteral("0");
+    // 28 significant digits in scientific form, then moved into plain notation.
+    const std::string s = value.str(27, std::ios_base::scientific);
+    const std::size_t e = s.find('e');
+    const bool negative = s[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (s[i] != '.')
+            digits += s[i];
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string plain;
+    if (exponent < 0) {
+        plain = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else if (std::size_t(exponent) + 1 >= digits.size()) {
+        plain = digits + std::string(std::size_t(exponent) + 1 - digits.size(), '0');
+    } else {
+        plain = digits.substr(0, std::size_t(exponent) + 1) + "." + digits.substr(std::size_t(exponent) + 1);
+    }
+    return QString::fromStdString(negative ? "-" + plain : plain);
+}
+
+} // namespace gzDecimal

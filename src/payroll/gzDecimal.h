@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <boost/multiprecision/cpp_dec_float.hpp>
+#include <optional>
+
+// The exact decimal of wage formulas: a decimal floating point with 28 significant digits, so 0.1
+// is 0.1 and sums of money never pick up binary rounding.
+using TgzDecimal =
+    boost::multiprecision::number<boost::multiprecision::cpp_dec_float<28>, boost::multiprecision::et_off>;
+
+namespace gzDecimal {
+
+// The value a stored float stands for: its 15 significant digits, as the clerk saw it.
+TgzDecimal FromDouble(double value);
+// A decimal literal ("12", "0.5", "1e3"); empty when the text is no number.
+std::optional<TgzDecimal> FromText(const QString& text);
+TgzDecimal FromInteger(qint64 value);
+// 10 to the power n, for |n| up to 400.
+const TgzDecimal& Pow10(int n);
+
+// Half away from zero, at n decimal places (negative n rounds to tens, hundreds, ...).
+TgzDecimal Round(const TgzDecimal& value, int places);
+TgzDecimal Trunc(const TgzDecimal& value, int places);
+// The nearest double, for storing into a float column.
+double ToDouble(const TgzDecimal& value);
+// Plain notation without exponent, trailing zeros dropped: "2.5", "-3", "0.001".
+QString ToText(const TgzDecimal& value);
+// The whole number the value holds, when it holds one that fits 64 bits.
+std::optional<qint64> ToInteger(const TgzDecimal& value);
+
+} // namespace gzDecimal

@@ -1,0 +1,327 @@
+#include "payroll/gzFormula.h"
+#include "payroll/gzFormulaError.h"
+#include "payroll/gzFormulaFunctions.h"
+#include "payroll/gzFormulaNode.h"
+#include "payroll/gzFormulaParser.h"
+#include "payroll/gzFormulaSource.h"
+
+namespace {
+
+using TValue = TgzFormulaValue;
+
+[[noreturn]] void Fail(const RgzNode& node, const QString& reason) {
+    throw EgzFormulaError(reason, node.Position);
+}
+
+class TEvaluator {
+public:
+    explicit TEvaluator(const RgzFormulaRow& row) : FRow(row) {}
+
+    TValue Eval(const RgzNode& node) {
+        TValue v = Raw(node);
+        if (node.ValueType == TgzType::Decimal && v.Type() == TgzType::Integer)
+            return TValue::Decimal(v.AsDecimal());
+        return v;
+    }
+
+private:
+    TValue Raw(const RgzNode& node);
+    TValue Item(const RgzNode& node) const;
+    TValue Row(int index) const;
+    QString PartText(const RgzTextPart& part) const;
+    TValue Arithmetic(const RgzNode& node);
+    TValue IntegerArithmetic(const RgzNode& node, qint64 a, qint64 b);
+    TValue Logic(const RgzNode& node);
+    TValue Compare(const RgzNode& node, const TValue& a, const TValue& b);
+    TValue Case(const RgzNode& node);
+    TValue Call(const RgzNode& node);
+
+    const RgzFormulaRow& FRow;
+};
+
+TValue TEvaluator::Item(const RgzNode& node) const {
+    const bool text = node.ValueType == TgzType::Text;
+    if (std::size_t(node.Index) >= FRow.Items.size())
+        return text ? TValue::Text(QString()) : TValue::Decimal(0);
+    const TValue& v = FRow.Items[std::size_t(node.Index)];
+    if (v.IsNull())
+        return text ? TValue::Text(QString()) : TValue::Decimal(0);
+    if (text)
+        return v.Type() == TgzType::Text ? v : TValue::Text(v.ToText());
+    if (v.Type() == TgzType::Text) {
+        const std::optional<TgzDecimal> number = gzDecimal::FromText(v.AsText());
+        return TValue::Decimal(number ? *number : TgzDecimal(0));
+    }
+    return v;
+}
+
+TValue TEvaluator::Row(int index) const {
+    switch (TgzRowValue(index)) {
+    case TgzRowValue::AgeOfWork:
+        return TValue::Integer(FRow.AgeOfWork);
+    case TgzRowValue::YearX:
+        return TValue::Integer(FRow.YearX);
+    case TgzRowValue::MonthX:
+        return TValue::Integer(FRow.MonthX);
+    case TgzRowValue::Duty:
+        return TValue::Text(FRow.Duty);
+    case TgzRowValue::EmployType:
+        return TValue::Text(FRow.EmployType);
+    case TgzRowValue::Jijian:
+        return FRow.Jijian.IsNull() ? TValue::Decimal(0) : TValue::Decimal(FRow.Jijian.AsDecimal());
+    }
+    return {};
+}
+
+QString TEvaluator::PartText(const RgzTextPart& part) const {
+    if (part.Item >= 0) {
+        RgzNode item;
+        item.Index = part.Item;
+        item.ValueType = TgzType::Text;
+        return Item(item).AsText();
+    }
+    if (part.Row >= 0)
+        return Row(part.Row).ToText();
+    return part.Text;
+}
+
+TValue TEvaluator::IntegerArithmetic(const RgzNode& node, qint64 a, qint64 b) {
+    qint64 r = 0;
+    bool overflow = false;
+    switch (node.Type) {
+    case RgzNode::Kind::Add:
+        overflow = __builtin_add_overflow(a, b, &r);
+        break;
+    case RgzNode::Kind::Subtract:
+        overflow = __builtin_sub_overflow(a, b, &r);
+        break;
+    case RgzNode::Kind::Multiply:
+        overflow = __builtin_mul_overflow(a, b, &r);
+        break;
+    default:
+        if (b == 0)
+            Fail(node, QStringLiteral("除数为零."));
+        overflow = a == std::numeric_limits<qint64>::min() && b == -1;
+        r = overflow ? 0 : a / b; // whole numbers divide as whole numbers, towards zero
+        break;
+    }
+    if (overflow)
+        Fail(node, QStringLiteral("整数超出范围."));
+    return TValue::Integer(r);
+}
+
+TValue TEvaluator::Arithmetic(const RgzNode& node) {
+    const TValue a = Eval(*node.Args[0]);
+    const TValue b = Eval(*node.Args[1]);
+    if (a.IsNull() || b.IsNull())
+        return {};
+    if (node.ValueType == TgzType::Integer)
+        return IntegerArithmetic(node, a.AsInteger(), b.AsInteger());
+    const TgzDecimal x = a.AsDecimal();
+    const TgzDecimal y = b.AsDecimal();
+    switch (node.Type) {
+    case RgzNode::Kind::Add:
+        return TValue::Decimal(x + y);
+    case RgzNode::Kind::Subtract:
+        return TValue::Decimal(x - y);
+    case RgzNode::Kind::Multiply:
+        return TValue::Decimal(x * y);
+    default:
+        if (y == 0)
+            Fail(node, QStringLiteral("除数为零."));
+        return TValue::Decimal(x / y);
+    }
+}
+
+TValue TEvaluator::Compare(const RgzNode& node, const TValue& a, const TValue& b) {
+    if (a.IsNull() || b.IsNull())
+        return {};
+    const int c = TValue::Compare(a, b);
+    const QString& op = node.Op;
+    bool r = false;
+    if (op == u"=")
+        r = c == 0;
+    else if (op == u"<>")
+        r = c != 0;
+    else if (op == u"<")
+        r = c < 0;
+    else if (op == u"<=")
+        r = c <= 0;
+    else if (op == u">")
+        r = c > 0;
+    else
+        r = c >= 0;
+    return TValue::Boolean(r);
+}
+
+// Three-valued: NULL is "unknown", and false or true decide wherever they can.
+TValue TEvaluator::Logic(const RgzNode& node) {
+    const bool isAnd = node.Type == RgzNode::Kind::And;
+    const TValue a = Eval(*node.Args[0]);
+    if (!a.IsNull() && a.AsBoolean() != isAnd)
+        return a;
+    const TValue b = Eval(*node.Args[1]);
+    if (!b.IsNull() && b.AsBoolean() != isAnd)
+        return b;
+    if (a.IsNull() || b.IsNull())
+        return {};
+    return TValue::Boolean(isAnd);
+}
+
+TValue TEvaluator::Case(const RgzNode& node) {
+    std::size_t i = 0;
+    TValue subject;
+    if (node.Simple)
+        subject = Eval(*node.Args[i++]);
+    const std::size_t pairsEnd = node.Args.size() - (node.HasElse ? 1 : 0);
+    for (; i < pairsEnd; i += 2) {
+        const TValue when = Eval(*node.Args[i]);
+        const bool hit = node.Simple ? (!subject.IsNull() && !when.IsNull() && TValue::Compare(subject, when) == 0)
+                                     : (!when.IsNull() && when.AsBoolean());
+        if (hit)
+            return Eval(*node.Args[i + 1]);
+    }
+    return node.HasElse ? Eval(*node.Args.back()) : TValue();
+}
+
+TValue TEvaluator::Call(const RgzNode& node) {
+    const QString& name = node.Op;
+    if (name == u"coalesce" || name == u"isnull") {
+        for (const auto& arg : node.Args) {
+            TValue v = Eval(*arg);
+            if (!v.IsNull())
+                return v;
+        }
+        return {};
+    }
+    if (name == u"iif") {
+        const TValue condition = Eval(*node.Args[0]);
+        return Eval(*node.Args[!condition.IsNull() && condition.AsBoolean() ? 1 : 2]);
+    }
+    std::vector<TValue> args;
+    args.reserve(node.Args.size());
+    for (const auto& arg : node.Args)
+        args.push_back(Eval(*arg));
+    return gzFormulaFunctions::Call(node, args);
+}
+
+TValue TEvaluator::Raw(const RgzNode& node) {
+    switch (node.Type) {
+    case RgzNode::Kind::Constant:
+        return node.Value;
+    case RgzNode::Kind::Item:
+        return Item(node);
+    case RgzNode::Kind::Row:
+        return Row(node.Index);
+    case RgzNode::Kind::Template: {
+        QString text;
+        for (const RgzTextPart& part : node.Parts)
+            text += PartText(part);
+        return TValue::Text(text);
+    }
+    case RgzNode::Kind::Negate: {
+        const TValue v = Eval(*node.Args[0]);
+        if (v.IsNull())
+            return {};
+        if (v.Type() == TgzType::Integer) {
+            if (v.AsInteger() == std::numeric_limits<qint64>::min())
+                Fail(node, QStringLiteral("整数超出范围."));
+            return TValue::Integer(-v.AsInteger());
+        }
+        return TValue::Decimal(-v.AsDecimal());
+    }
+    case RgzNode::Kind::Add:
+    case RgzNode::Kind::Subtract:
+    case RgzNode::Kind::Multiply:
+    case RgzNode::Kind::Divide:
+        return Arithmetic(node);
+    case RgzNode::Kind::Concat: {
+        const TValue a = Eval(*node.Args[0]);
+        const TValue b = Eval(*node.Args[1]);
+        if (a.IsNull() || b.IsNull())
+            return {};
+        return TValue::Text(a.ToText() + b.ToText());
+    }
+    case RgzNode::Kind::Compare:
+        return Compare(node, Eval(*node.Args[0]), Eval(*node.Args[1]));
+    case RgzNode::Kind::And:
+    case RgzNode::Kind::Or:
+        return Logic(node);
+    case RgzNode::Kind::Not: {
+        const TValue v = Eval(*node.Args[0]);
+        return v.IsNull() ? v : TValue::Boolean(!v.AsBoolean());
+    }
+    case RgzNode::Kind::IsNull:
+        return TValue::Boolean(Eval(*node.Args[0]).IsNull() != node.Negated);
+    case RgzNode::Kind::Between: {
+        const TValue x = Eval(*node.Args[0]);
+        const TValue low = Eval(*node.Args[1]);
+        const TValue high = Eval(*node.Args[2]);
+        RgzNode ge;
+        ge.Op = QStringLiteral(">=");
+        RgzNode le;
+        le.Op = QStringLiteral("<=");
+        const TValue a = Compare(ge, x, low);
+        const TValue b = Compare(le, x, high);
+        TValue r;
+        if ((!a.IsNull() && !a.AsBoolean()) || (!b.IsNull() && !b.AsBoolean()))
+            r = TValue::Boolean(false);
+        else if (!a.IsNull() && !b.IsNull())
+            r = TValue::Boolean(true);
+        return r.IsNull() || !node.Negated ? r : TValue::Boolean(!r.AsBoolean());
+    }
+    case RgzNode::Kind::In: {
+        const TValue x = Eval(*node.Args[0]);
+        bool unknown = x.IsNull();
+        bool found = false;
+        for (std::size_t i = 1; i < node.Args.size() && !found; ++i) {
+            const TValue v = Eval(*node.Args[i]);
+            if (v.IsNull() || x.IsNull())
+                unknown = true;
+            else if (TValue::Compare(x, v) == 0)
+                found = true;
+        }
+        if (found)
+            return TValue::Boolean(!node.Negated);
+        return unknown ? TValue() : TValue::Boolean(node.Negated);
+    }
+    case RgzNode::Kind::Case:
+        return Case(node);
+    case RgzNode::Kind::Function:
+        return Call(node);
+    }
+    return {};
+}
+
+} // namespace
+
+TgzFormula TgzFormula::Compile(const QString& text, const QList<RgzFormulaItem>& earlier) {
+    QStringList names;
+    QList<TgzType> types;
+    for (const RgzFormulaItem& item : earlier) {
+        names << item.Name;
+        types << (item.IsText ? TgzType::Text : TgzType::Decimal);
+    }
+    const TgzFormulaSource source(text, names);
+    TgzFormula formula;
+    formula.FRoot = TgzFormulaParser(source, types).Parse();
+    formula.FText = text;
+    return formula;
+}
+
+TgzType TgzFormula::ResultType() const {
+    return FRoot ? FRoot->ValueType : TgzType::Null;
+}
+
+TgzFormulaValue TgzFormula::Evaluate(const RgzFormulaRow& row) const {
+    if (!FRoot)
+        return {};
+    return TEvaluator(row).Eval(*FRoot);
+}
+
+QString TgzFormula::Marked(const QString& text, qsizetype position) {
+    if (position < 0)
+        return text;
+    const qsizetype at = std::min(position, text.size());
+    return text.left(at) + QStringLiteral("→") + text.mid(at);
+}
