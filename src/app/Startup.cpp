@@ -9,12 +9,14 @@
 #include "config/DBConfig.h"
 #include "config/Options.h"
 #include "operators/CurrentOperator.h"
+#include "report/designer/ReportPreview.h"
 #include "ui/zqGridcx.h"
 #include <QApplication>
 
 int RunProgram() {
     QApplication::processEvents();
     TzqGridcx::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
+    TReportPreview::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     Tmall facade;
 
     auto splash = std::make_unique<TSplashFrm>();
