@@ -9,6 +9,7 @@
 #include "config/DBConfig.h"
 #include "config/Options.h"
 #include "operators/CurrentOperator.h"
+#include "report/designer/ReportPreview.h"
 #include "ui/zqGridcx.h"
 #include <QApplication>
 
@@ -17,6 +18,7 @@ namespace {
 int StartAndRun() {
     QApplication::processEvents();
     TzqGridcx::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
+    TReportPreview::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     Tmall facade;
 
     auto splash = std::make_unique<TSplashFrm>();

@@ -187,7 +187,10 @@ QVariant TReportExpression::Aggregate(const TSegment& segment, const TReportCont
     return {};
 }
 
-QString TReportExpression::Expand(const TReportContext& context, const QString& format) const {
+QString TReportExpression::Expand(const TReportContext& context, const QString& format,
+                                  QVariant* single) const {
+    if (single != nullptr)
+        single->clear();
     QString out;
     for (const TSegment& segment : FSegments) {
         if (segment.Kind == TPart::Literal) {
@@ -197,6 +200,8 @@ QString TReportExpression::Expand(const TReportContext& context, const QString& 
         bool known = true;
         const QVariant value = Evaluate(segment, context, &known);
         out += known ? TReportFormat::Format(value, format) : segment.Text;
+        if (single != nullptr && known && FSegments.size() == 1)
+            *single = value;
     }
     return out;
 }

@@ -12,8 +12,9 @@ public:
     TReportExpression() = default;
     explicit TReportExpression(const QString& text);
 
-    // The text with every part replaced; numbers and dates take the format.
-    QString Expand(const TReportContext& context, const QString& format = {}) const;
+    // The text with every part replaced; numbers and dates take the format. When the text is one part
+    // that names something known, single receives its value as well (else it is cleared).
+    QString Expand(const TReportContext& context, const QString& format = {}, QVariant* single = nullptr) const;
     // The value of a text that is a single part, else the expanded text.
     QVariant Value(const TReportContext& context) const;
     bool IsConstant() const { return FConstant; }

@@ -50,7 +50,7 @@ bool TReportFormat::IsDateTime(const QVariant& value) {
     return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
 }
 
-QString TReportFormat::FormatNumber(double value, const QString& format) {
+std::optional<TReportFormat::TNumberPattern> TReportFormat::NumberPattern(const QString& format) {
     // prefix, the run of pattern characters, suffix
     qsizetype start = 0;
     while (start < format.size() && !IsPatternChar(format[start]))
@@ -60,19 +60,42 @@ QString TReportFormat::FormatNumber(double value, const QString& format) {
         ++end;
     const QString pattern = format.mid(start, end - start);
     if (!pattern.contains(u'0') && !pattern.contains(u'#'))
-        return TReportFormat::Format(value);
-    const QString prefix = format.left(start);
-    const QString suffix = format.mid(end);
-    if (suffix.contains(u'%'))
-        value *= 100;
-
+        return std::nullopt;
+    TNumberPattern parts;
+    parts.Prefix = format.left(start);
+    parts.Suffix = format.mid(end);
+    parts.Percent = parts.Suffix.contains(u'%');
     const qsizetype point = pattern.indexOf(u'.');
     const QString intPart = point < 0 ? pattern : pattern.left(point);
     const QString fracPart = point < 0 ? QString() : pattern.mid(point + 1);
-    const int maxDecimals = int(fracPart.count(u'0') + fracPart.count(u'#'));
-    const int minDecimals = int(fracPart.count(u'0'));
-    const bool grouping = intPart.contains(u',');
-    const int minIntDigits = int(intPart.count(u'0'));
+    parts.MaxDecimals = int(fracPart.count(u'0') + fracPart.count(u'#'));
+    parts.MinDecimals = int(fracPart.count(u'0'));
+    parts.Grouping = intPart.contains(u',');
+    parts.MinIntDigits = int(intPart.count(u'0'));
+    return parts;
+}
+
+double TReportFormat::ShownNumber(double value, const QString& format) {
+    const std::optional<TNumberPattern> parts = NumberPattern(format);
+    if (!parts)
+        return TMoney::Normalize(value);
+    if (parts->Percent)
+        return TMoney::Normalize(TMoney::Round(value * 100, parts->MaxDecimals) / 100);
+    return TMoney::Round(value, parts->MaxDecimals);
+}
+
+QString TReportFormat::FormatNumber(double value, const QString& format) {
+    const std::optional<TNumberPattern> parts = NumberPattern(format);
+    if (!parts)
+        return TReportFormat::Format(value);
+    const QString& prefix = parts->Prefix;
+    const QString& suffix = parts->Suffix;
+    if (parts->Percent)
+        value *= 100;
+    const int maxDecimals = parts->MaxDecimals;
+    const int minDecimals = parts->MinDecimals;
+    const bool grouping = parts->Grouping;
+    const int minIntDigits = parts->MinIntDigits;
 
     const double rounded = TMoney::Round(value, maxDecimals);
     QString text = QString::number(std::fabs(rounded), 'f', maxDecimals);

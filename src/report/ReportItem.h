@@ -6,8 +6,10 @@
 
 // One thing drawn on a band. Positions are millimetres from the band's top-left corner; a line runs
 // from the rectangle's top-left corner to its bottom-right one, so a horizontal line has zero height.
+// A barcode encodes what its Text expands to and prints that text under itself in the item's font.
 struct TReportItem {
-    enum class TKind { Text, Line, Rectangle, Picture };
+    enum class TKind { Text, Line, Rectangle, Picture, Barcode };
+    enum class TBarcodeType { Code128, Code39, Ean13, QrCode, DataMatrix };
     // Sides of the frame around a text, combinable.
     enum TFrameSide {
         NoFrame = 0,
@@ -36,6 +38,8 @@ struct TReportItem {
     QColor Fill;        // invalid = none
     QByteArray Picture; // encoded image (PNG, JPEG) of a picture item
     bool KeepRatio = true;
+    TBarcodeType BarcodeType = TBarcodeType::Code128;
+    bool ShowText = true; // barcodes: the encoded text printed under the symbol
 
     bool operator==(const TReportItem&) const = default;
 };

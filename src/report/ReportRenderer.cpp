@@ -1,6 +1,7 @@
 #include "report/ReportRenderer.h"
 #include "data/DataSet.h"
 #include "report/ReportFonts.h"
+#include "report/ReportFormat.h"
 #include <QTextLayout>
 
 namespace {
@@ -115,10 +116,10 @@ void TReportRenderer::Compile() {
         for (const TReportItem& item : band.Items) {
             TCompiledItem ci;
             ci.Item = &item;
-            if (item.Kind == TKind::Text) {
+            if (item.Kind == TKind::Text || item.Kind == TKind::Barcode) {
                 ci.Expression = TReportExpression(item.Text);
                 ci.Font = ItemFont(item);
-                ci.Grows = band.CanGrow && item.WordWrap;
+                ci.Grows = band.CanGrow && item.WordWrap && item.Kind == TKind::Text;
             } else if (item.Kind == TKind::Picture)
                 ci.Image = QImage::fromData(item.Picture);
             compiled->Grows = compiled->Grows || ci.Grows;
@@ -430,14 +431,17 @@ void TReportRenderer::Emit(const TCompiledBand& band, double top, double height)
         // Cells that reach the bottom of a growing band stretch with it, so a table row stays closed.
         if (grow > 0 && item.Kind != TKind::Line && qAbs(item.Rect.bottom() - band.Band->Height) < 0.01)
             r.setBottom(r.bottom() + grow);
-        const QString text =
-            item.Kind == TKind::Text ? ci.Expression.Expand(FContext, item.Format) : QString();
-        AppendItem(out, item, r, text, ci.Font, ci.Image);
+        QVariant value;
+        const QString text = item.Kind == TKind::Text || item.Kind == TKind::Barcode
+                                 ? ci.Expression.Expand(FContext, item.Format, &value)
+                                 : QString();
+        AppendItem(out, item, r, text, ci.Font, ci.Image, value);
     }
 }
 
 void TReportRenderer::AppendItem(QList<TReportPrimitive>& out, const TReportItem& item, const QRectF& r,
-                                 const QString& text, const QFont& font, const QImage& image) {
+                                 const QString& text, const QFont& font, const QImage& image,
+                                 const QVariant& value) {
     switch (item.Kind) {
     case TKind::Line: {
         TReportPrimitive line = Primitive(TPrim::Line, r);
@@ -469,12 +473,21 @@ void TReportRenderer::AppendItem(QList<TReportPrimitive>& out, const TReportItem
         }
         const QRectF inner = r.adjusted(kTextPadding, 0, -kTextPadding, 0);
         const int horizontal = item.Alignment & Qt::AlignHorizontal_Mask;
-        if (!text.isEmpty() && !item.WordWrap && !text.contains(u'\n')) {
-            TReportPrimitive run = Primitive(TPrim::Text, inner);
-            run.Text = text;
+        const auto textRun = [&](const QRectF& rect) {
+            TReportPrimitive run = Primitive(TPrim::Text, rect);
             run.Font = font;
-            run.Alignment = item.Alignment;
             run.Color = item.Color;
+            run.Cell = r;
+            if (TReportFormat::IsNumber(value)) {
+                run.Value = value;
+                run.Format = item.Format;
+            }
+            return run;
+        };
+        if (!text.isEmpty() && !item.WordWrap && !text.contains(u'\n')) {
+            TReportPrimitive run = textRun(inner);
+            run.Text = text;
+            run.Alignment = item.Alignment;
             out.append(run);
         } else if (!text.isEmpty()) {
             const QList<TLine> lines = BreakLines(text, font, inner.width(), item.WordWrap);
@@ -487,37 +500,54 @@ void TReportRenderer::AppendItem(QList<TReportPrimitive>& out, const TReportItem
             else if (item.Alignment & Qt::AlignBottom)
                 y += inner.height() - block;
             for (const TLine& line : lines) {
-                TReportPrimitive run =
-                    Primitive(TPrim::Text, QRectF(inner.left(), y, inner.width(), line.Height));
+                TReportPrimitive run = textRun(QRectF(inner.left(), y, inner.width(), line.Height));
                 run.Text = text.mid(line.Start, line.Length).trimmed();
-                run.Font = font;
                 run.Alignment = horizontal | Qt::AlignVCenter;
-                run.Color = item.Color;
                 y += line.Height;
                 if (!run.Text.isEmpty())
                     out.append(run);
             }
         }
-        if (item.Frame == TReportItem::FrameAll) {
-            TReportPrimitive frame = Primitive(TPrim::Rectangle, r);
-            frame.PenWidth = item.FrameWidth;
-            frame.Color = item.Color;
-            out.append(frame);
-        } else if (item.Frame != TReportItem::NoFrame) {
-            const QList<QPair<int, QLineF>> sides = {
-                {TReportItem::FrameLeft, {r.topLeft(), r.bottomLeft()}},
-                {TReportItem::FrameTop, {r.topLeft(), r.topRight()}},
-                {TReportItem::FrameRight, {r.topRight(), r.bottomRight()}},
-                {TReportItem::FrameBottom, {r.bottomLeft(), r.bottomRight()}}};
-            for (const auto& [side, segment] : sides)
-                if (item.Frame & side) {
-                    TReportPrimitive line = Primitive(TPrim::Line, QRectF(segment.p1(), segment.p2()));
-                    line.PenWidth = item.FrameWidth;
-                    line.Color = item.Color;
-                    out.append(line);
-                }
+        AppendFrame(out, item, r);
+        break;
+    }
+    case TKind::Barcode: {
+        // Empty data prints nothing, as an empty text does; a value the symbology cannot hold prints
+        // why, in place of the symbol.
+        if (!text.isEmpty()) {
+            TReportPrimitive code = Primitive(TPrim::Barcode, r);
+            code.Barcode = TReportBarcode::Encode(item.BarcodeType, text);
+            code.Text = item.ShowText ? code.Barcode.HumanText() : QString();
+            code.Font = font;
+            code.Color = item.Color;
+            code.Cell = r;
+            out.append(code);
         }
+        AppendFrame(out, item, r);
         break;
     }
     }
+}
+
+void TReportRenderer::AppendFrame(QList<TReportPrimitive>& out, const TReportItem& item, const QRectF& r) {
+    if (item.Frame == TReportItem::NoFrame)
+        return;
+    if (item.Frame == TReportItem::FrameAll) {
+        TReportPrimitive frame = Primitive(TPrim::Rectangle, r);
+        frame.PenWidth = item.FrameWidth;
+        frame.Color = item.Color;
+        out.append(frame);
+        return;
+    }
+    const QList<QPair<int, QLineF>> sides = {{TReportItem::FrameLeft, {r.topLeft(), r.bottomLeft()}},
+                                             {TReportItem::FrameTop, {r.topLeft(), r.topRight()}},
+                                             {TReportItem::FrameRight, {r.topRight(), r.bottomRight()}},
+                                             {TReportItem::FrameBottom, {r.bottomLeft(), r.bottomRight()}}};
+    for (const auto& [side, segment] : sides)
+        if (item.Frame & side) {
+            TReportPrimitive line = Primitive(TPrim::Line, QRectF(segment.p1(), segment.p2()));
+            line.PenWidth = item.FrameWidth;
+            line.Color = item.Color;
+            out.append(line);
+        }
 }

@@ -31,11 +31,15 @@ public:
     // in mm its text needs within a width in mm.
     static QFont ItemFont(const TReportItem& item);
     static double TextHeight(const QString& text, const QFont& font, double widthMm, bool wordWrap);
-    // The primitives of one item placed at rect (mm) showing text; the designer draws items with it too.
+    // The primitives of one item placed at rect (mm) showing text (a barcode: encoding it); value is
+    // what the text shows when it is a single value. The designer draws items with it too.
     static void AppendItem(QList<TReportPrimitive>& out, const TReportItem& item, const QRectF& rect,
-                           const QString& text, const QFont& font, const QImage& image);
+                           const QString& text, const QFont& font, const QImage& image,
+                           const QVariant& value = {});
 
 private:
+    static void AppendFrame(QList<TReportPrimitive>& out, const TReportItem& item, const QRectF& rect);
+
     struct TCompiledItem {
         const TReportItem* Item = nullptr;
         TReportExpression Expression;

@@ -1,5 +1,6 @@
 #include "report/ReportRtfExporter.h"
 #include "data/Errors.h"
+#include "report/ReportExporter.h"
 #include "report/ReportFonts.h"
 #include <QBuffer>
 #include <QDir>
@@ -160,6 +161,24 @@ QByteArray Picture(const TReportPrimitive& p) {
     return out + "}\\par\n";
 }
 
+// A barcode goes in as the picture the printer would get, at a resolution that keeps every module a
+// whole number of pixels wide; as text it would be neither scannable nor the data.
+constexpr int kBarcodeDpi = 600;
+
+TReportPrimitive BarcodePicture(const TReportPrimitive& p) {
+    TReportPage alone;
+    alone.Size = p.Rect.size();
+    TReportPrimitive moved = p;
+    moved.Rect.moveTopLeft(QPointF(0, 0));
+    alone.Primitives.append(moved);
+    TReportPrimitive picture;
+    picture.Kind = TReportPrimitive::TKind::Picture;
+    picture.Rect = p.Rect;
+    picture.Image = TReportExporter::PageImage(alone, kBarcodeDpi);
+    picture.KeepRatio = false;
+    return picture;
+}
+
 QByteArray LineStyle(const TReportPrimitive& p) {
     if (p.PenWidth <= 0 || p.PenStyle == Qt::NoPen)
         return "\\dplinehollow";
@@ -224,6 +243,10 @@ QByteArray PageBody(const TReportPage& page, const QStringList& families, const 
             break;
         case TReportPrimitive::TKind::Picture:
             frames += Picture(p);
+            break;
+        case TReportPrimitive::TKind::Barcode:
+            if (!p.Barcode.IsEmpty())
+                frames += Picture(BarcodePicture(p));
             break;
         case TReportPrimitive::TKind::Line:
         case TReportPrimitive::TKind::Rectangle:

@@ -1,5 +1,6 @@
 #include "report/ReportXml.h"
 #include "data/Errors.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportDocument.h"
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -29,7 +30,8 @@ const QList<QPair<TKind, QString>>& ItemKindNames() {
     static const QList<QPair<TKind, QString>> names = {{TKind::Text, QStringLiteral("text")},
                                                        {TKind::Line, QStringLiteral("line")},
                                                        {TKind::Rectangle, QStringLiteral("rectangle")},
-                                                       {TKind::Picture, QStringLiteral("picture")}};
+                                                       {TKind::Picture, QStringLiteral("picture")},
+                                                       {TKind::Barcode, QStringLiteral("barcode")}};
     return names;
 }
 
@@ -87,7 +89,8 @@ void WriteItem(QXmlStreamWriter& w, const TReportItem& item) {
         w.writeEmptyElement(QStringLiteral("fill"));
         w.writeAttribute(QStringLiteral("color"), item.Fill.name(QColor::HexArgb));
     }
-    if (item.Kind == TKind::Text) {
+    const bool text = item.Kind == TKind::Text;
+    if (text || item.Kind == TKind::Barcode) {
         w.writeTextElement(QStringLiteral("content"), item.Text);
         w.writeEmptyElement(QStringLiteral("font"));
         w.writeAttribute(QStringLiteral("family"), item.FontFamily);
@@ -95,11 +98,19 @@ void WriteItem(QXmlStreamWriter& w, const TReportItem& item) {
         w.writeAttribute(QStringLiteral("bold"), Bool(item.Bold));
         w.writeAttribute(QStringLiteral("italic"), Bool(item.Italic));
         w.writeAttribute(QStringLiteral("underline"), Bool(item.Underline));
-        w.writeTextElement(QStringLiteral("align"), AlignName(item.Alignment));
+        if (text)
+            w.writeTextElement(QStringLiteral("align"), AlignName(item.Alignment));
         w.writeTextElement(QStringLiteral("frame"), FrameName(item.Frame));
-        w.writeTextElement(QStringLiteral("wordWrap"), Bool(item.WordWrap));
+        if (text)
+            w.writeTextElement(QStringLiteral("wordWrap"), Bool(item.WordWrap));
         if (!item.Format.isEmpty())
             w.writeTextElement(QStringLiteral("format"), item.Format);
+    }
+    if (item.Kind == TKind::Barcode) {
+        for (const TReportBarcode::TTypeName& type : TReportBarcode::Types())
+            if (type.Type == item.BarcodeType)
+                w.writeTextElement(QStringLiteral("symbology"), type.Name);
+        w.writeTextElement(QStringLiteral("showText"), Bool(item.ShowText));
     }
     if (item.Kind == TKind::Picture) {
         w.writeTextElement(QStringLiteral("keepRatio"), Bool(item.KeepRatio));
@@ -337,6 +348,10 @@ private:
                 item.WordWrap = BoolText(Text(), false);
             } else if (name == u"format") {
                 item.Format = Text();
+            } else if (name == u"symbology") {
+                item.BarcodeType = ReadSymbology(Text());
+            } else if (name == u"showText") {
+                item.ShowText = BoolText(Text(), true);
             } else if (name == u"keepRatio") {
                 item.KeepRatio = BoolText(Text(), true);
             } else if (name == u"image") {
@@ -376,6 +391,16 @@ private:
         return alignment;
     }
 
+    TReportItem::TBarcodeType ReadSymbology(const QString& text) {
+        for (const TReportBarcode::TTypeName& type : TReportBarcode::Types())
+            if (type.Name == text)
+                return type.Type;
+        if (FVersion <= TReportXml::Version)
+            Fail(QStringLiteral("条码类型无效：%1").arg(text));
+        Warn(QStringLiteral("未知的条码类型 %1，按 Code 128 打印").arg(text));
+        return TReportItem::TBarcodeType::Code128;
+    }
+
     int ReadFrame(const QString& text) {
         int frame = TReportItem::NoFrame;
         for (QChar c : text) {
@@ -396,6 +421,14 @@ private:
 
 } // namespace
 
+int TReportXml::RequiredVersion(const TReportDocument& document) {
+    for (const TReportBand& band : document.Bands)
+        for (const TReportItem& item : band.Items)
+            if (item.Kind == TKind::Barcode)
+                return 2;
+    return 1;
+}
+
 QByteArray TReportXml::Write(const TReportDocument& document) {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
@@ -403,7 +436,7 @@ QByteArray TReportXml::Write(const TReportDocument& document) {
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("zqreport"));
-    w.writeAttribute(QStringLiteral("version"), QString::number(Version));
+    w.writeAttribute(QStringLiteral("version"), QString::number(RequiredVersion(document)));
     w.writeTextElement(QStringLiteral("title"), document.Title);
     const TReportPageSetup& page = document.Page;
     w.writeEmptyElement(QStringLiteral("page"));

@@ -8,7 +8,10 @@ class TReportDocument;
 // attribute, so an older program can skip what it does not know and a newer one can read old files.
 class TReportXml {
 public:
-    static constexpr int Version = 1;
+    // 2 added barcodes. A document is written with the lowest version that holds what it uses, so
+    // workstations still running a program of version 1 read every layout without barcodes as before.
+    static constexpr int Version = 2;
+    static int RequiredVersion(const TReportDocument& document);
     static QByteArray Write(const TReportDocument& document);
     // Throws EAppError naming the line and column of the first fault; warnings collects the elements
     // that were skipped because a newer program wrote them.

@@ -105,6 +105,25 @@ private slots:
         QCOMPARE(ReportCount(), 2);
     }
 
+    void aReportDeletedWhileDesignedIsNotSaved() {
+        TProjRep rep;
+        rep.SetDataSets({FWages.get()});
+        rep.RunDesigner = [&](TReportDesigner& designer) {
+            TDatabase other;
+            other.Open(FDb->Database().ConnectionString());
+            other.ExecSQL(QStringLiteral("delete from report where Id=1"));
+            designer.ChangeDocument(QStringLiteral("纸张"),
+                                    [](TReportDocument& d) { d.Page.Landscape = true; });
+            designer.findChild<QAction*>(QStringLiteral("actSave"))->trigger();
+            QVERIFY(designer.IsModified());
+            QCOMPARE(Prompts().Messages.size(), 1);
+            QVERIFY(Prompts().LastText().contains(QStringLiteral("该报表已经不存在")));
+        };
+        rep.Design(1);
+        QCOMPARE(ReportCount(), 1);
+        QVERIFY(StoredLayout(2).isEmpty());
+    }
+
     void saveAsWritesAFileAndLeavesTheRow() {
         const QString file = FFolder.filePath(QStringLiteral("另存.fr3"));
         TProjRep rep;

@@ -1,6 +1,7 @@
 #include "data/DataSet.h"
 #include "data/Errors.h"
 #include "report/ReportAutoLayout.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExporter.h"
 #include "report/ReportExpression.h"
@@ -8,12 +9,15 @@
 #include "report/ReportFormat.h"
 #include "report/ReportPainter.h"
 #include "report/ReportRenderer.h"
+#include "report/ReportXml.h"
 #include <QBuffer>
 #include <QFontInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <numeric>
+#include <zint.h>
 
 // The band-report engine without windows: expressions and formats, the layout into pages, the XML
 // form of a document, and the files the pages export to.
@@ -53,6 +57,13 @@ private Q_SLOTS:
     void autoLayoutTurnsWideListsSideways();
     void pdfTextReadsBack();
     void imagesOnePerPage();
+    void code128BarsFollowTheLibrarysModules_data();
+    void code128BarsFollowTheLibrarysModules();
+    void qrCodeHasItsFinderPatterns();
+    void pdfCarriesTheBarcode();
+    void invalidBarcodeDataShowsWhy_data();
+    void invalidBarcodeDataShowsWhy();
+    void barcodeXmlRoundTrip();
 
 private:
     std::unique_ptr<TDataSet> FSet;
@@ -61,7 +72,111 @@ private:
                             const QString& format = {});
     static TReportDocument SmallPage(double height);
     static QStringList Rows(const QList<TReportPage>& pages, const QString& prefix);
+    static QList<TReportPage> RenderBarcode(TReportItem::TBarcodeType type, const QString& expression,
+                                            QSizeF size, bool showText = true);
 };
+
+namespace {
+
+// One employee, whose code and name barcodes encode.
+std::unique_ptr<TDataSet> OneEmployee() {
+    auto set = std::make_unique<TDataSet>();
+    set->AddField(QStringLiteral("Code"), TFieldType::Text, QStringLiteral("工号"));
+    set->AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"));
+    set->CreateDataSet();
+    set->AppendRecord({QStringLiteral("ZQ-0042"), QStringLiteral("张三丰")});
+    return set;
+}
+
+// The modules libzint itself gives the data, row by row (true = dark).
+QList<QList<bool>> LibraryModules(int symbology, const QString& data) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    symbol->input_mode = UNICODE_MODE;
+    const QByteArray utf8 = data.toUtf8();
+    const int result =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
+    QList<QList<bool>> rows;
+    if (result < ZINT_ERROR)
+        for (int y = 0; y < symbol->rows; ++y) {
+            QList<bool> row;
+            for (int x = 0; x < symbol->width; ++x)
+                row << bool((symbol->encoded_data[y][x >> 3] >> (x & 7)) & 1);
+            rows << row;
+        }
+    ZBarcode_Delete(symbol);
+    return rows;
+}
+
+// Lengths of the alternating dark and light runs from the first dark element to the last.
+template <typename T> QList<int> Runs(const QList<T>& dark) {
+    QList<int> runs;
+    qsizetype first = dark.indexOf(true);
+    qsizetype last = dark.lastIndexOf(true);
+    for (qsizetype i = first; first >= 0 && i <= last; ++i) {
+        if (i == first || dark[i] != dark[i - 1])
+            runs << 0;
+        ++runs.last();
+    }
+    return runs;
+}
+
+QList<bool> PixelRow(const QImage& image, int y) {
+    QList<bool> dark;
+    for (int x = 0; x < image.width(); ++x)
+        dark << (qGray(image.pixel(x, y)) < 128);
+    return dark;
+}
+
+QRect DarkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The modules a matrix symbol shows, read at the middle of each module of its dark bounds.
+QList<QList<bool>> SampledModules(const QImage& image, int rows, int columns) {
+    const QRect bounds = DarkBounds(image);
+    const double width = double(bounds.width()) / columns;
+    const double height = double(bounds.height()) / rows;
+    QList<QList<bool>> grid;
+    for (int r = 0; r < rows; ++r) {
+        QList<bool> row;
+        for (int c = 0; c < columns; ++c)
+            row << (qGray(image.pixel(int(bounds.left() + (c + 0.5) * width),
+                                      int(bounds.top() + (r + 0.5) * height))) < 128);
+        grid << row;
+    }
+    return grid;
+}
+
+// A finder pattern: a dark 7×7 ring, a light ring inside it and a dark 3×3 core.
+bool IsFinder(const QList<QList<bool>>& grid, int top, int left) {
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c) {
+            const int ring = std::min({r, c, 6 - r, 6 - c});
+            if (grid[top + r][left + c] != (ring != 1))
+                return false;
+        }
+    return true;
+}
+
+void VerifyQrCode(const QImage& image, const QString& data) {
+    const QList<QList<bool>> expected = LibraryModules(BARCODE_QRCODE, data);
+    QVERIFY(expected.size() >= 21);
+    const int n = int(expected.size());
+    const QList<QList<bool>> grid = SampledModules(image, n, n);
+    QVERIFY(IsFinder(grid, 0, 0));
+    QVERIFY(IsFinder(grid, 0, n - 7));
+    QVERIFY(IsFinder(grid, n - 7, 0));
+    QVERIFY(!IsFinder(grid, n - 7, n - 7));
+    QCOMPARE(grid, expected);
+}
+
+} // namespace
 
 // Five people in two departments, sorted by department; one amount is missing.
 void TestReport::init() {
@@ -887,7 +1002,7 @@ void TestReport::xmlRoundTrip() {
 void TestReport::newerElementsAreSkipped() {
     const TReportDocument doc = SmallPage(100);
     QByteArray xml = doc.ToXml();
-    xml.replace("version=\"1\"", "version=\"2\"");
+    xml.replace("version=\"1\"", QStringLiteral("version=\"%1\"").arg(TReportXml::Version + 1).toLatin1());
     xml.replace("<bands>", "<watermark><text>机密</text></watermark><bands>");
     xml.replace("<options ", "<script>x</script><options ");
     xml.replace("<rect ", "<shadow depth=\"2\"/><rect ");
@@ -1067,6 +1182,179 @@ void TestReport::imagesOnePerPage() {
     }
     QVERIFY_THROWS_EXCEPTION(EAppError,
                              TReportExporter::ToImages(pages, QStringLiteral("/nonexistent/dir/x.png"), 50));
+}
+
+// A barcode in a detail band over one employee, the only thing on its page.
+QList<TReportPage> TestReport::RenderBarcode(TReportItem::TBarcodeType type, const QString& expression,
+                                             QSizeF size, bool showText) {
+    TReportDocument doc;
+    doc.Page.Width = size.width() + 20;
+    doc.Page.Height = size.height() + 20;
+    TReportBand& detail = doc.AddBand(TReportBand::TType::Detail, size.height(), QStringLiteral("d0"));
+    TReportItem code;
+    code.Kind = TReportItem::TKind::Barcode;
+    code.BarcodeType = type;
+    code.Text = expression;
+    code.ShowText = showText;
+    code.Rect = QRectF(QPointF(0, 0), size);
+    detail.Items << code;
+    const auto employee = OneEmployee();
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), employee.get());
+    return renderer.Render();
+}
+
+void TestReport::code128BarsFollowTheLibrarysModules_data() {
+    QTest::addColumn<bool>("showText");
+    QTest::newRow("with its text") << true;
+    QTest::newRow("bars only") << false;
+}
+
+// Each bar and space the page shows is as many modules wide as libzint's own encoding says, in order.
+void TestReport::code128BarsFollowTheLibrarysModules() {
+    QFETCH(bool, showText);
+    const QList<TReportPage> pages =
+        RenderBarcode(TReportItem::TBarcodeType::Code128, QStringLiteral("[d0.Code]"), QSizeF(60, 20), showText);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].Primitives.size(), 1);
+    const TReportPrimitive& p = pages[0].Primitives.first();
+    QCOMPARE(p.Kind, TReportPrimitive::TKind::Barcode);
+    QCOMPARE(p.Barcode.Data(), QStringLiteral("ZQ-0042"));
+    QCOMPARE(p.Text, showText ? QStringLiteral("ZQ-0042") : QString());
+
+    const QImage image = TReportExporter::PageImage(pages[0], 300);
+    const double perMm = 300 / 25.4;
+    const QList<int> bars = Runs(PixelRow(image, int((10 + 2) * perMm)));
+    const QList<QList<bool>> modules = LibraryModules(BARCODE_CODE128, QStringLiteral("ZQ-0042"));
+    QCOMPARE(modules.size(), 1);
+    const QList<int> expected = Runs(modules.first());
+    QCOMPARE(bars.size(), expected.size());
+    const double modulePixels = double(std::accumulate(bars.cbegin(), bars.cend(), 0)) / modules.first().size();
+    QVERIFY(modulePixels > 3); // the scan below could not tell one module from two otherwise
+    for (qsizetype i = 0; i < bars.size(); ++i)
+        QVERIFY2(qAbs(bars[i] - expected[i] * modulePixels) <= 1.0,
+                 qPrintable(QStringLiteral("run %1: %2 px for %3 modules").arg(i).arg(bars[i]).arg(expected[i])));
+    // The quiet zone of ten modules stays clear on both sides, inside the item.
+    const QList<bool> row = PixelRow(image, int((10 + 2) * perMm));
+    QVERIFY(row.indexOf(true) >= int((10 * perMm) + 10 * modulePixels) - 1);
+    // Under the bars: their text, or the bars themselves down to the item's bottom.
+    const QList<int> foot = Runs(PixelRow(image, int((10 + 17.75) * perMm)));
+    QCOMPARE(foot == bars, !showText);
+    QCOMPARE(foot.isEmpty(), false);
+}
+
+void TestReport::qrCodeHasItsFinderPatterns() {
+    const QList<TReportPage> pages =
+        RenderBarcode(TReportItem::TBarcodeType::QrCode, QStringLiteral("[d0.Name]"), QSizeF(30, 30), false);
+    QCOMPARE(pages[0].Primitives.size(), 1);
+    QVERIFY(pages[0].Primitives.first().Barcode.IsMatrix());
+    const QImage image = TReportExporter::PageImage(pages[0], 300);
+    VerifyQrCode(image, QStringLiteral("张三丰"));
+    // Square modules, centred in the box with the quiet zone around them.
+    const QRect bounds = DarkBounds(image);
+    QVERIFY(qAbs(bounds.width() - bounds.height()) <= 1);
+    QVERIFY(qAbs(bounds.center().x() - image.width() / 2) <= 2);
+}
+
+// The printer's path: the symbol in the PDF, read back through poppler, is the one libzint encodes.
+void TestReport::pdfCarriesTheBarcode() {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is not installed");
+    const QList<TReportPage> pages =
+        RenderBarcode(TReportItem::TBarcodeType::QrCode, QStringLiteral("[d0.Code]"), QSizeF(30, 30), false);
+    QTemporaryDir dir;
+    TReportExporter::ToPdf(pages, dir.filePath(QStringLiteral("code.pdf")));
+    QProcess process;
+    process.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                             QStringLiteral("-singlefile"), dir.filePath(QStringLiteral("code.pdf")),
+                             dir.filePath(QStringLiteral("code"))});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QImage image(dir.filePath(QStringLiteral("code.png")));
+    QVERIFY(!image.isNull());
+    VerifyQrCode(image, QStringLiteral("ZQ-0042"));
+}
+
+void TestReport::invalidBarcodeDataShowsWhy_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("reason");
+    using TType = TReportItem::TBarcodeType;
+    QTest::newRow("Code 128 of Chinese") << int(TType::Code128) << QStringLiteral("工号张三")
+                                         << QStringLiteral("不能表示的字符");
+    QTest::newRow("Code 39 of lower case punctuation")
+        << int(TType::Code39) << QStringLiteral("a_b") << QStringLiteral("不能表示的字符");
+    QTest::newRow("EAN-13 too short") << int(TType::Ean13) << QStringLiteral("12345") << QStringLiteral("12或13位");
+    QTest::newRow("EAN-13 wrong check digit")
+        << int(TType::Ean13) << QStringLiteral("6901234567891") << QStringLiteral("校验位");
+    QTest::newRow("QR code too long") << int(TType::QrCode) << QString(8000, u'9') << QStringLiteral("太长");
+}
+
+// The page shows a red box with the reason where the symbol would be, never a wrong symbol.
+void TestReport::invalidBarcodeDataShowsWhy() {
+    QFETCH(int, type);
+    QFETCH(QString, data);
+    QFETCH(QString, reason);
+    const QList<TReportPage> pages =
+        RenderBarcode(TReportItem::TBarcodeType(type), data, QSizeF(60, 20));
+    QCOMPARE(pages[0].Primitives.size(), 1);
+    const TReportBarcode& code = pages[0].Primitives.first().Barcode;
+    QVERIFY(!code.IsValid());
+    QVERIFY2(code.Error().contains(reason), qPrintable(code.Error()));
+    const QImage image = TReportExporter::PageImage(pages[0], 150);
+    int red = 0;
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100;
+            black += qGray(pixel.rgb()) < 60 && pixel.red() < 60;
+        }
+    QVERIFY(red > 100);
+    QCOMPARE(black, 0);
+    // An empty value prints nothing at all, as an empty text does.
+    QVERIFY(RenderBarcode(TReportItem::TBarcodeType(type), QString(), QSizeF(60, 20))[0].Primitives.isEmpty());
+}
+
+void TestReport::barcodeXmlRoundTrip() {
+    TReportDocument doc = SmallPage(100);
+    QCOMPARE(TReportXml::RequiredVersion(doc), 1);
+    QVERIFY(doc.ToXml().contains("version=\"1\""));
+    TReportBand& detail = doc.Bands[2];
+    for (const TReportBarcode::TTypeName& type : TReportBarcode::Types()) {
+        TReportItem code;
+        code.Kind = TReportItem::TKind::Barcode;
+        code.Name = type.Name;
+        code.BarcodeType = type.Type;
+        code.Text = QStringLiteral("[d0.Id]");
+        code.Rect = QRectF(80 + detail.Items.size(), 0.5, 40, 9.5);
+        code.ShowText = type.Type != TReportItem::TBarcodeType::QrCode;
+        code.Format = QStringLiteral("000000");
+        code.FontSize = 7.5;
+        code.Color = QColor(0, 0, 128);
+        code.Frame = TReportItem::FrameAll;
+        detail.Items << code;
+    }
+    const QByteArray xml = doc.ToXml();
+    QVERIFY(xml.contains("version=\"2\""));
+    TReportDocument loaded;
+    loaded.LoadXml(xml);
+    QVERIFY(loaded.Warnings().isEmpty());
+    QVERIFY(loaded == doc);
+    QCOMPARE(loaded.ToXml(), xml);
+
+    // A symbology this version does not know: a fault in a file of this version, in a newer one a
+    // warning and the default symbology.
+    QByteArray unknown = xml;
+    unknown.replace("<symbology>qr</symbology>", "<symbology>aztec</symbology>");
+    QVERIFY_THROWS_EXCEPTION(EAppError, loaded.LoadXml(unknown));
+    unknown.replace("version=\"2\"", "version=\"3\"");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^report: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^report: .*aztec")));
+    loaded.LoadXml(unknown);
+    QCOMPARE(loaded.Bands[2].Items.last().BarcodeType, TReportItem::TBarcodeType::DataMatrix);
+    QCOMPARE(loaded.Bands[2].Items.at(loaded.Bands[2].Items.size() - 2).BarcodeType,
+             TReportItem::TBarcodeType::Code128);
 }
 
 QTEST_MAIN(TestReport)

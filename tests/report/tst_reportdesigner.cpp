@@ -9,6 +9,7 @@
 #include "report/ReportRenderer.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
@@ -372,6 +373,70 @@ private slots:
         const TReportItem picture = Doc().Bands.at(summary).Items.last();
         QCOMPARE(picture.Kind, TReportItem::TKind::Picture);
         QCOMPARE(QImage::fromData(picture.Picture).size(), QSize(8, 4));
+    }
+
+    // A barcode is inserted like any item; its panel offers the symbology, the data expression and
+    // whether the text prints under it, each one step of the history. On the surface a field's
+    // barcode shows a sample symbol, and the preview encodes each record's value.
+    void barcodeIsInsertedAndEdited() {
+        const int detail = Detail();
+        Designer().SetCurrentBand(detail);
+        Action("actBarcode")->trigger();
+        const TReportItemRef ref{detail, int(Doc().Bands.at(detail).Items.size()) - 1};
+        QCOMPARE(Doc().Bands.at(detail).Items.last().Kind, TReportItem::TKind::Barcode);
+        QCOMPARE(Designer().SelectedItems(), QList<TReportItemRef>{ref});
+        QCOMPARE(Designer().Panel()->CurrentPage(), TReportPropertyPanel::TPage::Item);
+        auto* type = Find<QComboBox>("cbBarcodeType");
+        QVERIFY(type->isVisibleTo(Designer().Panel()));
+        QVERIFY(!Find<QComboBox>("cbHAlign")->isVisibleTo(Designer().Panel()));
+
+        const int qr = type->findText(QStringLiteral("QR 码"));
+        QVERIFY(qr >= 0);
+        type->setCurrentIndex(qr);
+        emit type->activated(qr);
+        Find<QCheckBox>("chkShowText")->setChecked(false);
+        auto* text = Find<QLineEdit>("edtText");
+        text->setText(QStringLiteral("[d0.Name]"));
+        emit text->editingFinished();
+        const TReportItem& code = Doc().Bands.at(detail).Items.last();
+        QCOMPARE(code.BarcodeType, TReportItem::TBarcodeType::QrCode);
+        QVERIFY(!code.ShowText);
+        QCOMPARE(code.Text, QStringLiteral("[d0.Name]"));
+        QCOMPARE(Designer().UndoStack()->count(), 4);
+
+        // Drawn on the surface as a symbol (dark modules), not as the red box of data it cannot hold.
+        const QRectF area = Designer().Scene()->DesignItem(ref)->sceneBoundingRect();
+        QImage surface(int(area.width() * 10), int(area.height() * 10), QImage::Format_RGB32);
+        surface.fill(Qt::white);
+        QPainter painter(&surface);
+        Designer().Scene()->clearSelection();
+        Designer().Scene()->render(&painter, QRectF(surface.rect()), area);
+        painter.end();
+        int dark = 0;
+        int red = 0;
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x) {
+                const QColor pixel = surface.pixelColor(x, y);
+                dark += qGray(pixel.rgb()) < 60;
+                red += pixel.red() > 150 && pixel.green() < 100;
+            }
+        QVERIFY(dark > 50);
+        QCOMPARE(red, 0);
+
+        Designer().OnRender = [this](const TReportDocument& document) {
+            TReportRenderer renderer(document);
+            renderer.SetDataSet(QStringLiteral("d0"), FWages.get());
+            return renderer.Render();
+        };
+        QStringList encoded;
+        Designer().RunPreview = [&](const QList<TReportPage>& pages) {
+            for (const TReportPage& page : pages)
+                for (const TReportPrimitive& p : page.Primitives)
+                    if (p.Kind == TReportPrimitive::TKind::Barcode && p.Barcode.IsValid())
+                        encoded << p.Barcode.Data();
+        };
+        Action("actPreview")->trigger();
+        QCOMPARE(encoded, (QStringList{QStringLiteral("员工1"), QStringLiteral("员工2")}));
     }
 
     void previewShowsTheLayoutBeingDesigned() {

@@ -5,6 +5,8 @@
 #include "report/designer/ReportPreview.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportXlsxExporter.h"
+#include "operators/CurrentOperator.h"
+#include <QAction>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -41,19 +43,137 @@ int PdfPageCount(const QString& fileName) {
                bytes.count("/Type /Page/"));
 }
 
+// Four employees of two departments; 800.125 prints as 800.13, rounded half away from zero.
+std::unique_ptr<TDataSet> Staff() {
+    auto set = std::make_unique<TDataSet>();
+    set->AddField(QStringLiteral("Dept"), TFieldType::Text, QStringLiteral("部门"));
+    set->AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"));
+    set->AddField(QStringLiteral("Pay"), TFieldType::Float, QStringLiteral("实发"));
+    set->AddField(QStringLiteral("Days"), TFieldType::Integer, QStringLiteral("天数"));
+    set->CreateDataSet();
+    set->AppendRecord({QStringLiteral("财务"), QStringLiteral("张三"), 1234.5, 22});
+    set->AppendRecord({QStringLiteral("财务"), QStringLiteral("李四"), 800.125, 21});
+    set->AppendRecord({QStringLiteral("销售"), QStringLiteral("王五"), 2000.0, 20});
+    set->AppendRecord({QStringLiteral("销售"), QStringLiteral("赵六"), 0.5, 19});
+    return set;
+}
+
+TReportItem Cell(double left, const QString& text, const QString& format = {}) {
+    TReportItem item;
+    item.Rect = QRectF(left, 0, 40, 6);
+    item.Text = text;
+    item.Format = format;
+    return item;
+}
+
+TReportBand& Band(TReportDocument& document, TReportBand::TType type, const QList<TReportItem>& items) {
+    TReportBand& band = document.AddBand(type, 7, QStringLiteral("d0"));
+    band.Items = items;
+    return band;
+}
+
+const QString kMoney = QStringLiteral("#,##0.00");
+
+TReportDocument GroupedLayout() {
+    using TType = TReportBand::TType;
+    TReportDocument document;
+    TReportItem title = Cell(0, QStringLiteral("工资表"));
+    title.Rect.setWidth(120);
+    title.Alignment = Qt::AlignCenter;
+    Band(document, TType::ReportTitle, {title}).DataSet.clear();
+    Band(document, TType::ColumnHeader,
+         {Cell(0, QStringLiteral("姓名")), Cell(40, QStringLiteral("实发")), Cell(80, QStringLiteral("天数"))});
+    Band(document, TType::GroupHeader, {Cell(0, QStringLiteral("部门: [d0.Dept]"))}).GroupKey =
+        QStringLiteral("[d0.Dept]");
+    Band(document, TType::Detail,
+         {Cell(0, QStringLiteral("[d0.Name]")), Cell(40, QStringLiteral("[d0.Pay]"), kMoney),
+          Cell(80, QStringLiteral("[d0.Days]"))});
+    Band(document, TType::GroupFooter,
+         {Cell(0, QStringLiteral("小计")), Cell(40, QStringLiteral("[SUM(d0.Pay)]"), kMoney)})
+        .GroupKey = QStringLiteral("[d0.Dept]");
+    Band(document, TType::Summary,
+         {Cell(0, QStringLiteral("合计")), Cell(40, QStringLiteral("[SUM(d0.Pay)]"), kMoney),
+          Cell(80, QStringLiteral("[COUNT(d0.Name)]"))});
+    return document;
+}
+
+// Two strips a page: each is its header and its record with a cut line below.
+TReportDocument StripLayout() {
+    using TType = TReportBand::TType;
+    TReportDocument document;
+    document.Page.Height = 60;
+    Band(document, TType::ColumnHeader, {Cell(0, QStringLiteral("姓名")), Cell(40, QStringLiteral("实发"))});
+    TReportBand& detail =
+        Band(document, TType::Detail, {Cell(0, QStringLiteral("[d0.Name]")), Cell(40, QStringLiteral("[d0.Pay]"), kMoney)});
+    detail.RepeatColumnHeader = true;
+    detail.CutLine = true;
+    Band(document, TType::Summary,
+         {Cell(0, QStringLiteral("合计")), Cell(40, QStringLiteral("[SUM(d0.Pay)]"), kMoney)});
+    return document;
+}
+
+TReportDocument FormatsLayout() {
+    using TType = TReportBand::TType;
+    TReportDocument document;
+    TReportBand& band = document.AddBand(TType::ReportTitle, 40);
+    band.Items = {Cell(0, QStringLiteral("格式")), Cell(0, QStringLiteral("[Rate]"), QStringLiteral("0.0%")),
+                  Cell(40, QStringLiteral("[Amount]"), QStringLiteral("¥#,##0.00元")),
+                  Cell(80, QStringLiteral("共[COUNT(d0.Name)]人")), Cell(0, QStringLiteral("ABC-123")),
+                  Cell(40, QStringLiteral("第[Page]页"))};
+    for (int i = 1; i < band.Items.size(); ++i)
+        band.Items[i].Rect.moveTop(i < 4 ? 8 : 16);
+    band.Items[4].Kind = TReportItem::TKind::Barcode;
+    band.Items[4].Rect.setHeight(15);
+    return document;
+}
+
+// The sheet as lines of cells joined by '|', numbers marked with '#'. The reader takes the first row
+// for column names and names an empty one F1, F2, …
+QStringList SheetLines(const QString& file) {
+    TWorkbookReader reader(file);
+    const TSqlRows rows = reader.ReadSheet(reader.SheetNames().first());
+    const auto line = [](const QVariantList& cells) {
+        QStringList texts;
+        for (const QVariant& cell : cells)
+            texts << (cell.typeId() == QMetaType::Double ? u'#' + QString::number(cell.toDouble(), 'g', 15)
+                                                          : cell.toString());
+        while (!texts.isEmpty() && texts.last().isEmpty())
+            texts.removeLast();
+        return texts.join(u'|');
+    };
+    static const QRegularExpression unnamed(QStringLiteral("^F\\d+$"));
+    QVariantList header;
+    for (const QString& name : rows.Columns)
+        header << (unnamed.match(name).hasMatch() ? QString() : name);
+    QStringList lines{line(header)};
+    for (const QVariantList& row : rows.Rows)
+        lines << line(row);
+    return lines;
+}
+
 } // namespace
 
 class TestReportPreview : public QObject {
     Q_OBJECT
     TScriptedPrompter FPrompts;
     std::unique_ptr<TPrompterScope> FScope;
+    std::function<bool(int)> FProgramRightCheck;
 
 private slots:
     void init() {
         FPrompts.Clear();
         FScope = std::make_unique<TPrompterScope>(FPrompts);
+        CurrentOperator() = TOperator();
+        CurrentOperator().LoginId = QStringLiteral("sa");
+        // As the program does at start-up.
+        FProgramRightCheck =
+            TReportPreview::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     }
-    void cleanup() { FScope.reset(); }
+    void cleanup() {
+        TReportPreview::SetRightCheck(std::move(FProgramRightCheck));
+        CurrentOperator() = TOperator();
+        FScope.reset();
+    }
 
     void navigation_data() {
         QTest::addColumn<QStringList>("steps");
@@ -76,7 +196,7 @@ private slots:
         auto set = Wages(150);
         const QList<TReportPage> pages = Pages(*set);
         QVERIFY(pages.size() >= 3);
-        TReportPreview preview(pages, set.get(), QStringLiteral("工资单"));
+        TReportPreview preview(pages, QStringLiteral("工资单"));
         for (const QString& step : steps) {
             if (step == u"next")
                 preview.NextPage();
@@ -107,7 +227,7 @@ private slots:
         QFETCH(int, percent);
         auto set = Wages(3);
         const QList<TReportPage> pages = Pages(*set);
-        TReportPreview preview(pages, set.get(), QString());
+        TReportPreview preview(pages, QString());
         preview.resize(800, 600);
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -133,7 +253,7 @@ private slots:
 
     void opensFittingThePageToTheWindow() {
         auto set = Wages(3);
-        TReportPreview preview(Pages(*set), set.get(), QString());
+        TReportPreview preview(Pages(*set), QString());
         preview.resize(800, 600);
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -159,7 +279,7 @@ private slots:
         const QString out = folder.filePath(QStringLiteral("printed.pdf"));
         auto set = Wages(150);
         const QList<TReportPage> pages = Pages(*set);
-        TReportPreview preview(pages, set.get(), QStringLiteral("工资单"));
+        TReportPreview preview(pages, QStringLiteral("工资单"));
         preview.RunPrintDialog = [&](QPrinter& printer, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(out);
@@ -193,7 +313,7 @@ private slots:
         auto set = Wages(45);
         const QList<TReportPage> pages = Pages(*set);
         QCOMPARE(pages.size(), 2);
-        TReportPreview preview(pages, set.get(), QStringLiteral("工资单"));
+        TReportPreview preview(pages, QStringLiteral("工资单"));
         FPrompts.FileAnswers.enqueue(file.isEmpty() ? QString() : folder.filePath(file));
         bool done = false;
         if (kind == u"pdf")
@@ -208,41 +328,96 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), written);
     }
 
-    void exportOutlivesTheDataSet() {
-        QTemporaryDir folder;
-        auto set = Wages(5);
-        const QList<TReportPage> pages = Pages(*set);
-        TReportPreview preview(pages, set.get(), QStringLiteral("工资单"));
-        set.reset();
-        FPrompts.FileAnswers.enqueue(folder.filePath(QStringLiteral("late.xlsx")));
-        QVERIFY(preview.ExportXlsx());
-        TWorkbookReader reader(folder.filePath(QStringLiteral("late.xlsx")));
-        const TSqlRows rows = reader.ReadSheet(reader.SheetNames().first());
-        QCOMPARE(rows.Count(), 5);
-        QCOMPARE(rows.Value(4, 0).toString(), QStringLiteral("员工5"));
-    }
-
-    void xlsxHoldsOneRowPerRecord() {
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("wages.xlsx"));
-        auto set = Wages(3);
-        set->SetValueAt(1, 1, QVariant()); // a NULL amount stays an empty cell
-        TReportXlsxExporter::ToXlsx(*set, file, QStringLiteral("工资[1]"));
-        TWorkbookReader reader(file);
-        QCOMPARE(reader.SheetNames().size(), 1);
-        const TSqlRows rows = reader.ReadSheet(reader.SheetNames().first());
-        QCOMPARE(rows.Columns,
-                 (QStringList{QStringLiteral("姓名"), QStringLiteral("实发"), QStringLiteral("出生日期")}));
-        QCOMPARE(rows.Count(), 3);
-        for (int row = 0; row < 3; ++row) {
-            QCOMPARE(rows.Value(row, 0).toString(), set->ValueAt(row, 0).toString());
-            if (row == 1)
-                QVERIFY(rows.Value(row, 1).toString().isEmpty());
-            else
-                QCOMPARE(rows.Value(row, 1).toDouble(), set->ValueAt(row, 1).toDouble());
+    // Without the right to export data, every export of the preview refuses as the grids' exports do,
+    // before any file dialog.
+    void exportsNeedTheExportRight_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("rights"); // "-" installs no check at all
+        QTest::addColumn<bool>("refused");
+        for (const char* action : {"actPdf", "actImages", "actXlsx", "actRtf"}) {
+            const QString name = QString::fromLatin1(action);
+            QTest::addRow("%s without the right", action) << name << QStringLiteral(",10002,,10006,") << true;
+            QTest::addRow("%s, no check installed", action) << name << QStringLiteral("-") << true;
+            QTest::addRow("%s with the right", action) << name << QStringLiteral(",10004,") << false;
         }
     }
+    void exportsNeedTheExportRight() {
+        QFETCH(QString, action);
+        QFETCH(QString, rights);
+        QFETCH(bool, refused);
+        CurrentOperator().LoginId = QStringLiteral("clerk");
+        if (rights == u"-")
+            TReportPreview::SetRightCheck(nullptr);
+        else
+            CurrentOperator().Rights = rights;
+        QTemporaryDir folder;
+        auto set = Wages(3);
+        TReportPreview preview(Pages(*set), QStringLiteral("工资单"));
+        FPrompts.FileAnswers.enqueue(folder.filePath(QStringLiteral("out.file")));
+        preview.findChild<QAction*>(action)->trigger();
+        if (refused) {
+            QCOMPARE(FPrompts.Texts(),
+                     QStringList{QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10004).\t")});
+            QVERIFY(FPrompts.Files.isEmpty());
+            QVERIFY(QDir(folder.path()).isEmpty());
+        } else {
+            QVERIFY2(FPrompts.Texts().isEmpty(), qPrintable(FPrompts.Texts().join(u'|')));
+            QCOMPARE(FPrompts.Files.size(), 1);
+            QVERIFY(!QDir(folder.path()).isEmpty());
+        }
+    }
+
+    // The sheet holds what the report shows, band by band in the order printed: group headers,
+    // footers and sums, the payslip's header above every record, page after page. Numbers are numbers
+    // as the page rounds them (shown here with a leading #), barcodes give their data.
+    void xlsxShowsEveryBand_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("groups with their sums")
+            << QStringLiteral("groups")
+            << QStringList{QStringLiteral("工资表"),
+                           QStringLiteral("姓名|实发|天数"),
+                           QStringLiteral("部门: 财务"),
+                           QStringLiteral("张三|#1234.5|#22"),
+                           QStringLiteral("李四|#800.13|#21"),
+                           QStringLiteral("小计|#2034.63"),
+                           QStringLiteral("部门: 销售"),
+                           QStringLiteral("王五|#2000|#20"),
+                           QStringLiteral("赵六|#0.5|#19"),
+                           QStringLiteral("小计|#2000.5"),
+                           QStringLiteral("合计|#4035.13|#4")};
+        QTest::newRow("payslip strips over two pages")
+            << QStringLiteral("strips")
+            << QStringList{QStringLiteral("姓名|实发"), QStringLiteral("张三|#1234.5"),
+                           QStringLiteral("姓名|实发"), QStringLiteral("李四|#800.13"),
+                           QStringLiteral("姓名|实发"), QStringLiteral("王五|#2000"),
+                           QStringLiteral("姓名|实发"), QStringLiteral("赵六|#0.5"),
+                           QStringLiteral("合计|#4035.13")};
+        QTest::newRow("formats, mixed text and a barcode")
+            << QStringLiteral("formats")
+            << QStringList{QStringLiteral("格式"), QStringLiteral("#0.126|#1234.57|共4人"),
+                           QStringLiteral("ABC-123|第1页")};
+    }
+    void xlsxShowsEveryBand() {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, lines);
+        const auto wages = Staff();
+        const TReportDocument document = layout == u"groups"   ? GroupedLayout()
+                                         : layout == u"strips" ? StripLayout()
+                                                               : FormatsLayout();
+        TReportRenderer renderer(document);
+        renderer.SetDataSet(QStringLiteral("d0"), wages.get());
+        renderer.SetVariable(QStringLiteral("Rate"), 0.1256);
+        renderer.SetVariable(QStringLiteral("Amount"), 1234.567);
+        const QList<TReportPage> pages = renderer.Render();
+        QCOMPARE(pages.size(), layout == u"strips" ? 2 : 1);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("report.xlsx"));
+        TReportXlsxExporter::ToXlsx(pages, file, QStringLiteral("工资[1]"));
+        QCOMPARE(SheetLines(file), lines);
+    }
 };
+
 
 QTEST_MAIN(TestReportPreview)
 #include "tst_reportpreview.moc"

@@ -1,6 +1,7 @@
 #include "data/Errors.h"
 #include "data/ScriptedPrompter.h"
 #include "report/designer/ReportPreview.h"
+#include "report/ReportExporter.h"
 #include "report/ReportRtfExporter.h"
 #include <QTemporaryDir>
 #include <QtTest>
@@ -451,6 +452,39 @@ private Q_SLOTS:
         QCOMPARE((QList<int>{frame.Words["posx"], frame.Words["posy"]}), (QList<int>{567, 1134}));
     }
 
+    // A barcode goes in as a picture of the printed symbol, filling its box, so it still scans; its
+    // data does not turn up as text.
+    void barcodeBecomesAPicture() {
+        TReportPrimitive p;
+        p.Kind = TReportPrimitive::TKind::Barcode;
+        p.Rect = QRectF(20, 30, 50, 20);
+        p.Barcode = TReportBarcode::Encode(TReportItem::TBarcodeType::Code128, QStringLiteral("ZQ-0042"));
+        const TReportPage page = Page(1, kPortrait, {p});
+        const TRtfReader reader(TReportRtfExporter::ToRtf({page}));
+        QVERIFY(reader.Balanced());
+        QVERIFY(!reader.BodyText().contains(QStringLiteral("ZQ-0042")));
+        const QList<TRtfBlock> pictures = reader.Groups("pict");
+        QCOMPARE(pictures.size(), 1);
+        const TRtfBlock& pict = pictures.first();
+        QCOMPARE((QList<int>{pict.Words["picwgoal"], pict.Words["pichgoal"]}), (QList<int>{2835, 1134}));
+        const TRtfBlock frame = Frames(reader).first();
+        QCOMPARE((QList<int>{frame.Words["posx"], frame.Words["posy"]}), (QList<int>{1134, 1701}));
+        const QImage read =
+            QImage::fromData(QByteArray::fromHex(pict.Text.simplified().remove(u' ').toLatin1()));
+        // The picture is the symbol as the page paints it, pixel for pixel.
+        TReportPage alone;
+        alone.Size = p.Rect.size();
+        p.Rect.moveTopLeft(QPointF(0, 0));
+        alone.Primitives = {p};
+        const QImage painted = TReportExporter::PageImage(alone, 600);
+        QCOMPARE(read.size(), painted.size());
+        QVERIFY(read.convertToFormat(QImage::Format_RGB32) == painted.convertToFormat(QImage::Format_RGB32));
+        int dark = 0;
+        for (int x = 0; x < read.width(); ++x)
+            dark += qGray(read.pixel(x, read.height() / 2)) < 128;
+        QVERIFY(dark > read.width() / 4);
+    }
+
     void previewExportsThroughTheFileDialog_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow("written") << QStringLiteral("wages.rtf");
@@ -459,7 +493,10 @@ private Q_SLOTS:
     void previewExportsThroughTheFileDialog() {
         QFETCH(QString, file);
         QTemporaryDir folder;
-        TReportPreview preview(TwoPages(), nullptr, QStringLiteral("工资表"));
+        // The operator may export: the right itself is the preview tests' concern.
+        const auto previous = TReportPreview::SetRightCheck([](int) { return true; });
+        const auto restore = qScopeGuard([&] { TReportPreview::SetRightCheck(previous); });
+        TReportPreview preview(TwoPages(), QStringLiteral("工资表"));
         FPrompts.FileAnswers.enqueue(file.isEmpty() ? QString() : folder.filePath(file));
         QCOMPARE(preview.ExportRtf(), !file.isEmpty());
         QCOMPARE(FPrompts.Files.size(), 1);

@@ -178,29 +178,52 @@ private slots:
         QCOMPARE(AllTexts(rep.Prepare()), QStringList{QStringLiteral("瑞禾公司| |clerk|[u_Nothing]")});
     }
 
-    void storeLayoutUpdatesOrInserts_data() {
-        QTest::addColumn<bool>("rowExists");
-        QTest::newRow("update the row") << true;
-        QTest::newRow("insert the row deleted meanwhile") << false;
-    }
-    void storeLayoutUpdatesOrInserts() {
-        QFETCH(bool, rowExists);
+    void storeLayoutUpdatesTheRow() {
         InsertReport(5, 34, QStringLiteral("样式"));
         TRep rep;
         rep.LoadLayout(5);
         QVERIFY(!rep.IsDesigned());
         QCOMPARE(rep.Tag(), 5);
-        if (!rowExists)
-            Db().ExecSQL(QStringLiteral("delete from report"));
         rep.Document() = OneTextDocument(QStringLiteral("标题 [Page]"));
-        rep.StoreLayout();
+        QVERIFY(rep.StoreLayout());
+        QVERIFY(rep.IsDesigned());
         QVERIFY(!Db().InTransaction());
-        QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select count(*) from report where Id=5"))), 1);
+        QVERIFY(FDb->Prompts().Messages.isEmpty());
+        QCOMPARE(StoredReports(), QStringList{QStringLiteral("5|34|样式")});
 
         TRep again;
         again.LoadLayout(5);
         QVERIFY(again.IsDesigned());
         QVERIFY(again.Document() == OneTextDocument(QStringLiteral("标题 [Page]")));
+    }
+
+    // A row nobody lists any more must not come back as a nameless row outside every group.
+    void storeLayoutOfADeletedReportWritesNothing_data() {
+        QTest::addColumn<bool>("otherConnection");
+        QTest::newRow("deleted here") << false;
+        QTest::newRow("deleted by another workstation") << true;
+    }
+    void storeLayoutOfADeletedReportWritesNothing() {
+        QFETCH(bool, otherConnection);
+        InsertReport(5, 34, QStringLiteral("样式"));
+        InsertReport(6, 34, QStringLiteral("留下"));
+        TRep rep;
+        rep.LoadLayout(5);
+        const TDBParameters key{MakeParam(QStringLiteral("Id"), 5)};
+        if (otherConnection) {
+            TDatabase other;
+            other.Open(FDb->Database().ConnectionString());
+            QCOMPARE(other.ExecSQL(QStringLiteral("delete from report where Id=:Id"), key), 1);
+        } else
+            rep.DeleteReport(5);
+        rep.Document() = OneTextDocument(QStringLiteral("标题 [Page]"));
+        QVERIFY(!rep.StoreLayout());
+        QVERIFY(!rep.IsDesigned());
+        QVERIFY(!Db().InTransaction());
+        QCOMPARE(StoredReports(), QStringList{QStringLiteral("6|34|留下")});
+        QVERIFY(Db().Select(QStringLiteral("select Fr3File from report where Id=6")).Scalar().toByteArray().isEmpty());
+        QCOMPARE(FDb->Prompts().Messages.size(), 1);
+        QVERIFY(FDb->Prompts().LastText().contains(QStringLiteral("该报表已经不存在")));
     }
 
     void neverDesignedPreviewsTheAutomaticLayout() {

@@ -1,5 +1,7 @@
 #include "report/designer/ReportDesignItem.h"
 #include "report/designer/ReportDesignScene.h"
+#include "report/ReportBarcode.h"
+#include "report/ReportExpression.h"
 #include "report/ReportPainter.h"
 #include "report/ReportRenderer.h"
 #include <QCursor>
@@ -67,8 +69,19 @@ void TReportDesignItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     TReportPage page;
     TReportItem shown = FItem;
     shown.Rect = QRectF(QPointF(0, 0), FSize);
-    const QFont font = shown.Kind == TReportItem::TKind::Text ? TReportRenderer::ItemFont(shown) : QFont();
-    TReportRenderer::AppendItem(page.Primitives, shown, shown.Rect, shown.Text, font, FImage);
+    const bool barcode = shown.Kind == TReportItem::TKind::Barcode;
+    const QFont font =
+        shown.Kind == TReportItem::TKind::Text || barcode ? TReportRenderer::ItemFont(shown) : QFont();
+    // A barcode of a field shows a sample symbol of its type over the field's name: the name itself
+    // is rarely data the symbology could hold.
+    const bool sample = barcode && !TReportExpression(shown.Text).IsConstant();
+    TReportRenderer::AppendItem(page.Primitives, shown, shown.Rect,
+                                sample ? TReportBarcode::SampleData(shown.BarcodeType) : shown.Text, font,
+                                FImage);
+    if (sample && shown.ShowText)
+        for (TReportPrimitive& p : page.Primitives)
+            if (p.Kind == TReportPrimitive::TKind::Barcode)
+                p.Text = shown.Text;
     // Drawn in device pixels, as the preview does, so thin frames stay one pixel and not one millimetre.
     const double pixelsPerMm = std::max(painter->worldTransform().m11(), 0.01);
     painter->save();

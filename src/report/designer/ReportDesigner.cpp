@@ -9,6 +9,7 @@
 #include "report/designer/ReportFieldList.h"
 #include "report/designer/ReportPreview.h"
 #include "report/designer/ReportPropertyPanel.h"
+#include "report/ReportBarcode.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -127,10 +128,7 @@ TReportDesigner::TReportDesigner(const TReportDocument& document, const QString&
         RunCommand([this, expression] { InsertExpression(TargetBand(), QPointF(-1, -1), expression); });
     });
 
-    RunPreview = [this](const QList<TReportPage>& pages) {
-        const TDataSet* first = FDataSets.isEmpty() ? nullptr : FDataSets.first().second;
-        ShowReportPreview(pages, first, FTitle, this);
-    };
+    RunPreview = [this](const QList<TReportPage>& pages) { ShowReportPreview(pages, FTitle, this); };
     Show(document);
     SetZoom(100);
 }
@@ -166,6 +164,7 @@ void TReportDesigner::BuildToolBar() {
     add(QStringLiteral("线条"), "actLine", [this] { InsertItem(TKind::Line); });
     add(QStringLiteral("矩形"), "actRect", [this] { InsertItem(TKind::Rectangle); });
     add(QStringLiteral("图片"), "actPicture", [this] { InsertItem(TKind::Picture); });
+    add(QStringLiteral("条码"), "actBarcode", [this] { InsertItem(TKind::Barcode); });
 
     auto* bands = new QMenu(this);
     for (TType type : kBandTypes) {
@@ -318,13 +317,13 @@ TReportItem TReportDesigner::NewItem(TKind kind, const TReportBand& band) const 
     for (const TReportItem& other : band.Items)
         if (other.Rect.top() < kTextHeight)
             x = std::max(x, other.Rect.right());
-    const double width = kind == TKind::Line ? 40 : kTextWidth;
+    const double width = kind == TKind::Line || kind == TKind::Barcode ? 40 : kTextWidth;
     if (x + width > FDocument.Page.PrintableWidth())
         x = 0;
     TReportItem item;
     item.Kind = kind;
-    const double height =
-        kind == TKind::Line ? 0 : std::min(kind == TKind::Text ? kTextHeight : 10.0, band.Height);
+    double height = kind == TKind::Text ? kTextHeight : kind == TKind::Barcode ? 15.0 : 10.0;
+    height = kind == TKind::Line ? 0 : std::min(height, band.Height);
     item.Rect = QRectF(FScene->Snap(x), 0, width, height);
     return item;
 }
@@ -338,6 +337,8 @@ void TReportDesigner::InsertItem(TKind kind) {
     TReportItem item = NewItem(kind, FDocument.Bands.at(band));
     if (kind == TKind::Text)
         item.Text = QStringLiteral("文本");
+    if (kind == TKind::Barcode)
+        item.Text = TReportBarcode::SampleData(item.BarcodeType);
     if (kind == TKind::Picture) {
         const std::optional<QByteArray> picture = AskPicture();
         if (!picture)

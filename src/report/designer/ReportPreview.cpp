@@ -1,8 +1,6 @@
 #include "report/designer/ReportPreview.h"
 #include "data/CommandGuard.h"
-#include "data/DataSet.h"
 #include "data/Errors.h"
-#include "data/Field.h"
 #include "data/Prompts.h"
 #include "report/ReportExporter.h"
 #include "report/ReportPainter.h"
@@ -20,6 +18,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr double kMmPerInch = 25.4;
@@ -28,24 +27,26 @@ const QList<int> kPercents{25, 50, 75, 100, 125, 150, 200, 300};
 double ScreenPixelsPerMm(const QWidget* widget) {
     return widget->logicalDpiX() / kMmPerInch;
 }
+
+std::function<bool(int)>& RightCheck() {
+    static std::function<bool(int)> check;
+    return check;
+}
 } // namespace
 
-TReportPreview::TReportPreview(const QList<TReportPage>& pages, const TDataSet* dataSet, const QString& title,
-                               QWidget* parent)
+std::function<bool(int)> TReportPreview::SetRightCheck(std::function<bool(int)> check) {
+    return std::exchange(RightCheck(), std::move(check));
+}
+
+bool TReportPreview::MayExport() {
+    if (RightCheck() && RightCheck()(RightExport))
+        return true;
+    ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(RightExport));
+    return false;
+}
+
+TReportPreview::TReportPreview(const QList<TReportPage>& pages, const QString& title, QWidget* parent)
     : QWidget(parent, Qt::Window), FPages(pages), FTitle(title) {
-    if (dataSet != nullptr) {
-        FDataSet = std::make_unique<TDataSet>();
-        const QList<TField*> fields = dataSet->VisibleFields();
-        for (const TField* field : fields)
-            FDataSet->AddField(field->FieldName(), field->DataType(), field->DisplayLabel());
-        FDataSet->CreateDataSet();
-        for (int row = 0; row < dataSet->RecordCount(); ++row) {
-            QVariantList values;
-            for (const TField* field : fields)
-                values.append(dataSet->ValueAt(row, field->Index()));
-            FDataSet->AppendRecord(values);
-        }
-    }
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("预览") : QStringLiteral("预览 - %1").arg(title));
 
@@ -250,6 +251,8 @@ bool TReportPreview::Print() {
 }
 
 bool TReportPreview::ExportPdf() {
+    if (!MayExport())
+        return false;
     const QString file = SaveFileDialog(QStringLiteral("导出为PDF文件"), QStringLiteral("PDF文件 (*.pdf)"),
                                         QStringLiteral("pdf"));
     if (file.isEmpty())
@@ -259,6 +262,8 @@ bool TReportPreview::ExportPdf() {
 }
 
 bool TReportPreview::ExportImages() {
+    if (!MayExport())
+        return false;
     const QString file =
         SaveFileDialog(QStringLiteral("导出为图片"),
                        QStringLiteral("PNG图片 (*.png);;JPEG图片 (*.jpg *.jpeg)"), QStringLiteral("png"));
@@ -269,7 +274,9 @@ bool TReportPreview::ExportImages() {
 }
 
 bool TReportPreview::ExportXlsx() {
-    if (FDataSet == nullptr) {
+    if (!MayExport())
+        return false;
+    if (FPages.isEmpty()) {
         ShowInfo(QStringLiteral("这个报表没有可以导出的数据."));
         return false;
     }
@@ -277,11 +284,13 @@ bool TReportPreview::ExportXlsx() {
                                         QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (file.isEmpty())
         return false;
-    TReportXlsxExporter::ToXlsx(*FDataSet, file, FTitle);
+    TReportXlsxExporter::ToXlsx(FPages, file, FTitle);
     return true;
 }
 
 bool TReportPreview::ExportRtf() {
+    if (!MayExport())
+        return false;
     const QString file = SaveFileDialog(QStringLiteral("导出为RTF文件"), QStringLiteral("RTF文件 (*.rtf)"),
                                         QStringLiteral("rtf"));
     if (file.isEmpty())
@@ -290,9 +299,8 @@ bool TReportPreview::ExportRtf() {
     return true;
 }
 
-void ShowReportPreview(const QList<TReportPage>& pages, const TDataSet* dataSet, const QString& title,
-                       QWidget* parent) {
-    auto* preview = new TReportPreview(pages, dataSet, title, parent);
+void ShowReportPreview(const QList<TReportPage>& pages, const QString& title, QWidget* parent) {
+    auto* preview = new TReportPreview(pages, title, parent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->show();
 }

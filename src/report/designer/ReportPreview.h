@@ -2,7 +2,6 @@
 #include "report/ReportPage.h"
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -11,7 +10,6 @@ class QScrollArea;
 class QSpinBox;
 class QToolBar;
 class QAction;
-class TDataSet;
 
 // The preview window of a laid-out report: page navigation, zoom, print and the exports. Every step
 // is a public method, and the two modal steps (the print dialog, the file dialogs of the prompt
@@ -21,10 +19,9 @@ class TReportPreview : public QWidget {
 public:
     enum class TZoomMode { FitWidth, FitPage, Percent };
 
-    // The data set feeds the spreadsheet export and may be null. Its visible fields are copied, since
-    // the preview may stay open after the window that owned the set has closed.
-    TReportPreview(const QList<TReportPage>& pages, const TDataSet* dataSet, const QString& title,
-                   QWidget* parent = nullptr);
+    // Every export, the spreadsheet's included, writes the pages, so the preview needs nothing of the
+    // window that laid them out and may stay open after it has closed.
+    TReportPreview(const QList<TReportPage>& pages, const QString& title, QWidget* parent = nullptr);
     ~TReportPreview() override;
 
     int PageCount() const { return int(FPages.size()); }
@@ -40,7 +37,8 @@ public:
     // Device pixels per mm the page is drawn at now.
     double PixelsPerMm() const;
 
-    // Each answers whether something was written; a cancelled dialog writes nothing.
+    // Each answers whether something was written; a cancelled dialog writes nothing. The exports need
+    // the right to export data, as the grids' exports do.
     bool Print();
     bool ExportPdf();
     bool ExportImages();
@@ -52,15 +50,22 @@ public:
     // Draws the pages on a printer that has been set up; replaceable so tests can count pages.
     static void PrintPages(const QList<TReportPage>& pages, QPrinter& printer);
 
+    // Answers whether the current operator holds a right. The operators live above this layer, so the
+    // program installs the check at start-up; without one every export is refused. Returns the check it
+    // replaces.
+    static std::function<bool(int right)> SetRightCheck(std::function<bool(int right)> check);
+    static constexpr int RightExport = 10004;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdatePage();
+    // Says so and answers false when the operator may not export.
+    static bool MayExport();
     void Guarded(const std::function<void()>& step);
 
     QList<TReportPage> FPages;
-    std::unique_ptr<TDataSet> FDataSet;
     QString FTitle;
     int FIndex = -1;
     TZoomMode FZoomMode = TZoomMode::FitWidth;
@@ -75,5 +80,4 @@ private:
 };
 
 // Opens the preview of the pages as a window of its own that frees itself when closed.
-void ShowReportPreview(const QList<TReportPage>& pages, const TDataSet* dataSet, const QString& title,
-                       QWidget* parent = nullptr);
+void ShowReportPreview(const QList<TReportPage>& pages, const QString& title, QWidget* parent = nullptr);

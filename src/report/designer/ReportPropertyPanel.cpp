@@ -1,5 +1,6 @@
 #include "report/designer/ReportPropertyPanel.h"
 #include "report/designer/ReportBandStrip.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportFonts.h"
 #include <QCheckBox>
 #include <QColorDialog>
@@ -334,8 +335,17 @@ QWidget* TReportPropertyPanel::BuildItemPage() {
     FLoadPicture = new QPushButton(QStringLiteral("载入图片..."), this);
     FLoadPicture->setObjectName(QStringLiteral("btnLoadPicture"));
     FItemForm->addRow(QString(), FLoadPicture);
-    FTextRows = {FText, FFontFamily, FFontSize, styles, FHAlign, FVAlign, frame, FWordWrap, FFormat};
+    FBarcodeType = new QComboBox(this);
+    FBarcodeType->setObjectName(QStringLiteral("cbBarcodeType"));
+    for (const TReportBarcode::TTypeName& type : TReportBarcode::Types())
+        FBarcodeType->addItem(type.Caption, int(type.Type));
+    FItemForm->addRow(QStringLiteral("条码类型"), FBarcodeType);
+    FShowText = CheckBox(QStringLiteral("显示文字"), "chkShowText");
+    FItemForm->addRow(QString(), FShowText);
+    FContentRows = {FText, FFontFamily, FFontSize, styles, frame, FFormat};
+    FTextRows = {FHAlign, FVAlign, FWordWrap};
     FPictureRows = {FKeepRatio, FLoadPicture};
+    FBarcodeRows = {FBarcodeType, FShowText};
 
     connect(FText, &QLineEdit::editingFinished, this, [this] {
         const QString text = FText->text();
@@ -367,7 +377,8 @@ QWidget* TReportPropertyPanel::BuildItemPage() {
                                                                    {FItalic, &TReportItem::Italic},
                                                                    {FUnderline, &TReportItem::Underline},
                                                                    {FWordWrap, &TReportItem::WordWrap},
-                                                                   {FKeepRatio, &TReportItem::KeepRatio}};
+                                                                   {FKeepRatio, &TReportItem::KeepRatio},
+                                                                   {FShowText, &TReportItem::ShowText}};
     for (const auto& [box, member] : styleFlags)
         connect(box, &QCheckBox::toggled, this, [this, member, caption = box->text()](bool on) {
             ItemChange(caption, [member, on](TReportItem& i) { i.*member = on; });
@@ -412,6 +423,13 @@ QWidget* TReportPropertyPanel::BuildItemPage() {
         if (!text.isEmpty() && !fill.isValid())
             return;
         ItemChange(QStringLiteral("填充"), [fill](TReportItem& i) { i.Fill = fill; });
+    });
+    connect(FBarcodeType, &QComboBox::activated, this, [this](int index) {
+        const auto type = TReportItem::TBarcodeType(FBarcodeType->itemData(index).toInt());
+        ItemChange(QStringLiteral("条码类型"), [type](TReportItem& i) {
+            if (i.Kind == TReportItem::TKind::Barcode)
+                i.BarcodeType = type;
+        });
     });
     connect(FLoadPicture, &QPushButton::clicked, this, [this] {
         if (OnLoadPicture)
@@ -489,8 +507,8 @@ void TReportPropertyPanel::ShowBand(const TReportBand& band) {
 void TReportPropertyPanel::ShowItem(const TReportItem& item, int selectedCount) {
     using TKind = TReportItem::TKind;
     FLoading = true;
-    const QString kinds[4] = {QStringLiteral("文本"), QStringLiteral("线条"), QStringLiteral("矩形"),
-                              QStringLiteral("图片")};
+    const QString kinds[5] = {QStringLiteral("文本"), QStringLiteral("线条"), QStringLiteral("矩形"),
+                              QStringLiteral("图片"), QStringLiteral("条码")};
     FHeading->setText(selectedCount > 1 ? QStringLiteral("%1 个项目").arg(selectedCount)
                                         : kinds[int(item.Kind)]);
     FText->setText(item.Text);
@@ -515,12 +533,19 @@ void TReportPropertyPanel::ShowItem(const TReportItem& item, int selectedCount) 
     FColor->setText(ColorText(item.Color));
     FFill->setText(ColorText(item.Fill));
     FKeepRatio->setChecked(item.KeepRatio);
+    FBarcodeType->setCurrentIndex(FBarcodeType->findData(int(item.BarcodeType)));
+    FShowText->setChecked(item.ShowText);
     const bool text = item.Kind == TKind::Text;
     const bool picture = item.Kind == TKind::Picture;
+    const bool barcode = item.Kind == TKind::Barcode;
+    for (QWidget* row : FContentRows)
+        FItemForm->setRowVisible(row, text || barcode);
     for (QWidget* row : FTextRows)
         FItemForm->setRowVisible(row, text);
     for (QWidget* row : FPictureRows)
         FItemForm->setRowVisible(row, picture);
+    for (QWidget* row : FBarcodeRows)
+        FItemForm->setRowVisible(row, barcode);
     FItemForm->setRowVisible(FFillRow, item.Kind == TKind::Text || item.Kind == TKind::Rectangle);
     ShowPage(TPage::Item);
     FLoading = false;

@@ -99,7 +99,11 @@ private:
     QLineEdit* FFill;
     QCheckBox* FKeepRatio;
     QPushButton* FLoadPicture;
-    QList<QWidget*> FTextRows;
+    QComboBox* FBarcodeType;
+    QCheckBox* FShowText;
+    QList<QWidget*> FContentRows; // texts and barcodes
+    QList<QWidget*> FTextRows;    // texts only
     QList<QWidget*> FPictureRows;
+    QList<QWidget*> FBarcodeRows;
     QWidget* FFillRow = nullptr;
 };

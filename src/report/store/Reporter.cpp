@@ -168,8 +168,7 @@ void PrintReports(const QList<TDataSet*>& dataSets, int groupId, QWidget* parent
     CurrentOperator().RequireRight(Rights::Print);
     TProjRep report;
     report.RunPreview = [parent](TRep& rep, const QList<TReportPage>& pages) {
-        ShowReportPreview(pages, rep.DataSets().isEmpty() ? nullptr : rep.DataSets().first(), rep.Title(),
-                          parent);
+        ShowReportPreview(pages, rep.Title(), parent);
     };
     TReporterFrm window(report, parent);
     report.SetDataSets(dataSets);

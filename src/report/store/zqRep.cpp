@@ -124,8 +124,7 @@ void TRep::Design(int id) {
             return true;
         }
         FDocument = document;
-        StoreLayout();
-        return true;
+        return StoreLayout();
     };
     designer.OnOpen = [this]() -> std::optional<TReportDocument> {
         const QString file = OpenFileDialog(QStringLiteral("打开"), LayoutFileFilter());
@@ -196,17 +195,17 @@ void TRep::RenameReport(int id, const QString& title) {
         throw EAppError(QStringLiteral("该报表已经不存在(可能已被其他工作站删除)."));
 }
 
-void TRep::StoreLayout() {
-    const QByteArray layout = FDocument.ToXml();
-    const TDBParameters key{MakeParam(QStringLiteral("Id"), FTag)};
-    const TxDBParameters blob{MakeBlobParam(QStringLiteral("Fr3File"), layout)};
-    TTransaction transaction;
-    const bool exists = !Db().Select(QStringLiteral("select 1 from report where Id=:Id"), key).IsEmpty();
-    const QString sql = exists ? QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id")
-                               : QStringLiteral("insert into report (Fr3File,Id)values(:Fr3File,:Id)");
-    if (Db().ExecSQL(sql, key, blob) != 1)
-        throw EAppError(QStringLiteral("报表样式没有保存."));
-    transaction.Commit();
+bool TRep::StoreLayout() {
+    // One statement: the row is either there and updated, or gone and left gone, whatever another
+    // workstation does between reading and writing.
+    const int updated = Db().ExecSQL(QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id"),
+                                     {MakeParam(QStringLiteral("Id"), FTag)},
+                                     {MakeBlobParam(QStringLiteral("Fr3File"), FDocument.ToXml())});
+    if (updated != 1) {
+        ShowInfo(QStringLiteral("该报表已经不存在(可能已被其他工作站删除),报表样式没有保存."));
+        return false;
+    }
     FDesigned = true;
     FCorrupt = false;
+    return true;
 }

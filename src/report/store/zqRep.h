@@ -69,8 +69,10 @@ public:
     // EAppError when the row no longer exists, so nothing claims a write that did not happen.
     void DeleteReport(int id);
     void RenameReport(int id, const QString& title);
-    // Writes Document() into the row named by Tag(), inserting the row when it has gone.
-    void StoreLayout();
+    // Writes Document() into the row named by Tag(). A row deleted meanwhile (on this workstation or
+    // another) is not brought back without its group and title: the user is told and nothing is written.
+    // Answers whether the layout was stored.
+    bool StoreLayout();
 
     // Shows the prepared pages; the window layer installs the preview window here, tests record.
     std::function<void(TRep&, const QList<TReportPage>&)> RunPreview;
