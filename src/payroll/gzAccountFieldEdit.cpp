@@ -2,6 +2,7 @@
 #include "data/CommandGuard.h"
 #include "data/Errors.h"
 #include "data/Prompts.h"
+#include "payroll/gzFormulaSource.h"
 #include "ui/zqComboBox.h"
 #include "ui/zqEdit.h"
 #include "ui/zqMemo.h"
@@ -34,6 +35,11 @@ TgzAccountFieldEditFrm::TgzAccountFieldEditFrm(QWidget* parent) : TADlgFrm(paren
         box->setReadOnly(true);
     FFormula = new TzqMemo(Body());
     FFormula->setObjectName(QStringLiteral("memFieldFormula"));
+    FFormula->SetMaxLength(int(TgzFormulaSource::MaxLength));
+    FTrial = new QLabel(Body());
+    FTrial->setObjectName(QStringLiteral("lblTrial"));
+    FTrial->setWordWrap(true);
+    FTrial->setTextInteractionFlags(Qt::TextSelectableByMouse);
     FNote = new TzqMemo(Body());
     FNote->setObjectName(QStringLiteral("memFieldNote"));
     FTotal = new QCheckBox(QStringLiteral("是合计项目"), Body());
@@ -42,6 +48,7 @@ TgzAccountFieldEditFrm::TgzAccountFieldEditFrm(QWidget* parent) : TADlgFrm(paren
     form->addRow(QStringLiteral("项目类型(&T):"), FType);
     form->addRow(QStringLiteral("小数位(&X):"), FDecimals);
     form->addRow(QStringLiteral("计算公式(&F):"), FFormula);
+    form->addRow(QString(), FTrial);
     form->addRow(QStringLiteral("备注(&R):"), FNote);
     form->addRow(QString(), FTotal);
 
@@ -62,8 +69,36 @@ TgzAccountFieldEditFrm::TgzAccountFieldEditFrm(QWidget* parent) : TADlgFrm(paren
     // The help button toggles the explanations instead of opening the help pages.
     disconnect(HelpButton(), &QPushButton::clicked, this, nullptr);
     connect(HelpButton(), &QPushButton::clicked, this, [this] { ToggleHelp(); });
+    connect(FFormula, &QPlainTextEdit::textChanged, this, &TgzAccountFieldEditFrm::ShowTrial);
+    connect(FType, &QComboBox::currentIndexChanged, this, &TgzAccountFieldEditFrm::ShowTrial);
+    connect(FDecimals, &QSpinBox::valueChanged, this, &TgzAccountFieldEditFrm::ShowTrial);
     resize(460, ExpandedHeight);
     ToggleHelp();
+}
+
+RgzAccountfield TgzAccountFieldEditFrm::EditedRecord() const {
+    RgzAccountfield record = FRecord;
+    record.FieldLabel = FLabel->text().trimmed();
+    record.FieldType = FType->currentIndex();
+    record.FieldFormula = FFormula->toPlainText().trimmed();
+    record.FieldNote = FNote->toPlainText();
+    record.IsTotal = FTotal->isChecked();
+    record.Xiaoshu = FDecimals->value();
+    return record;
+}
+
+void TgzAccountFieldEditFrm::ShowTrial() {
+    const RgzAccountfield record = EditedRecord();
+    if (!TrialOperation || record.FieldFormula.isEmpty()) {
+        FTrial->clear();
+        return;
+    }
+    RgzFormulaTrial trial;
+    RunCommand([&] { trial = TrialOperation(record); });
+    FTrial->setText(trial.Message);
+    QPalette p = FTrial->palette();
+    p.setColor(QPalette::WindowText, trial.Refused ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    FTrial->setPalette(p);
 }
 
 bool TgzAccountFieldEditFrm::HelpShown() const {
@@ -83,7 +118,13 @@ void TgzAccountFieldEditFrm::SetRecord(const RgzAccountfield& record) {
     FType->setCurrentIndex(record.FieldType == 0 || record.FieldType == 1 ? record.FieldType : -1);
     FType->setEnabled(record.Id == 0);
     FDecimals->setValue(record.Xiaoshu);
-    FFormula->setPlainText(record.FieldFormula);
+    // A formula stored before the length limit is shown cut, and the user is told so.
+    FFormula->setPlainText(record.FieldFormula.left(FFormula->MaxLength()));
+    if (record.FieldFormula.size() > FFormula->MaxLength())
+        ShowInfo(QStringLiteral("这个项目的计算公式有 %1 个字符, 超过了 %2 个字符的上限; 只显示了前面的部分, "
+                                "保存时也只保存这一部分.")
+                     .arg(record.FieldFormula.size())
+                     .arg(FFormula->MaxLength()));
     FNote->setPlainText(record.FieldNote);
     FTotal->setChecked(record.IsTotal);
 }
@@ -99,13 +140,7 @@ bool TgzAccountFieldEditFrm::Validate() {
         FType->setFocus();
         return false;
     }
-    RgzAccountfield record = FRecord;
-    record.FieldLabel = FLabel->text().trimmed();
-    record.FieldType = FType->currentIndex();
-    record.FieldFormula = FFormula->toPlainText().trimmed();
-    record.FieldNote = FNote->toPlainText();
-    record.IsTotal = FTotal->isChecked();
-    record.Xiaoshu = FDecimals->value();
+    RgzAccountfield record = EditedRecord();
     // A refusal or an error is shown by the guard and keeps the dialog open with the typed values.
     bool saved = false;
     RunCommand([&] { saved = SaveOperation && SaveOperation(record); });

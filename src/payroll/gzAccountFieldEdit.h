@@ -1,10 +1,12 @@
 #pragma once
 #include "ui/aDlg.h"
 #include "payroll/gzAccountfield.h"
+#include "payroll/gzFormulaCheck.h"
 #include <functional>
 
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QSpinBox;
 class TzqComboBox;
 class TzqEdit;
@@ -23,6 +25,11 @@ public:
     void SetRecord(const RgzAccountfield& record);
     const RgzAccountfield& Record() const { return FRecord; }
     std::function<bool(RgzAccountfield&)> SaveOperation;
+    // The formula check of the record as the dialog holds it; its message is shown under the formula.
+    std::function<RgzFormulaTrial(const RgzAccountfield&)> TrialOperation;
+    // Checks the formula now, as it stands.
+    void ShowTrial();
+    QLabel* TrialLabel() const { return FTrial; }
     // Above the collapsed height it collapses, otherwise it expands.
     void ToggleHelp();
     bool HelpShown() const;
@@ -38,7 +45,10 @@ protected:
     bool Validate() override;
 
 private:
+    RgzAccountfield EditedRecord() const;
+
     RgzAccountfield FRecord;
+    QLabel* FTrial;
     TzqEdit* FLabel;
     TzqComboBox* FType;
     QSpinBox* FDecimals;

@@ -359,6 +359,8 @@ void TgzAccountListFrm::EditItemRecord(const RgzAccountfield& record) {
     TgzAccountFieldEditFrm dialog(this);
     dialog.SetRecord(record);
     dialog.SaveOperation = [this](RgzAccountfield& r) { return FItems->SaveRecord(r); };
+    dialog.TrialOperation = [](const RgzAccountfield& r) { return TgzAccountfieldsSet::TryFormula(r); };
+    dialog.ShowTrial();
     RunFieldEditor(dialog);
 }
 
@@ -381,10 +383,23 @@ void TgzAccountListFrm::MoveItem(bool up) {
     FItems->RefreshAt(FItems->IdFld);
 }
 
+void TgzAccountListFrm::ReportBrokenFormulas() {
+    const QStringList broken = TgzAccountfieldsSet::BrokenFormulas();
+    if (broken.isEmpty())
+        return;
+    const qsizetype shown = std::min<qsizetype>(broken.size(), 20);
+    QString text = QStringLiteral("下列项目的计算公式不能计算, 工资表中它们将没有数值; 请修改公式或调整计算顺序:\r\n\r\n") +
+                   broken.mid(0, shown).join(QStringLiteral("\r\n"));
+    if (broken.size() > shown)
+        text += QStringLiteral("\r\n…… 另有 %1 个项目.").arg(broken.size() - shown);
+    ShowInfo(text);
+}
+
 void ShowAccountSets(QWidget* parent) {
     RunCommand([parent] {
         CurrentOperator().RequireRight(Rights::AccountSets);
         auto* window = new TgzAccountListFrm(parent);
         window->show();
+        window->ReportBrokenFormulas();
     });
 }

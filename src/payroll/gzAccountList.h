@@ -32,6 +32,8 @@ public:
     std::function<bool(TgzAccountEditFrm&)> RunAccountEditor;
     std::function<bool(TgzAccountFieldEditFrm&)> RunFieldEditor;
 
+    // Lists the stored formulas that no longer compile, if any (shown when the window opens).
+    void ReportBrokenFormulas();
     void NewAccount();
     void EditAccount();
     void DeleteAccount();

@@ -6,14 +6,12 @@
 #include "data/Transaction.h"
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzFormulaCheck.h"
+#include "payroll/gzFormulaError.h"
 
 namespace {
 
 const QString kFieldsTable = QStringLiteral("gz_accountfields");
 
-QString Quoted(const QString& text) {
-    return QStringLiteral("\"%1\"").arg(text);
-}
 
 // The item's own values, the ones an update may change (the set and the type are fixed at creation:
 // the column already exists with that type).
@@ -105,21 +103,21 @@ void TgzAccountfieldsSet::ClearTotalFlags(int accountId) {
 }
 
 bool TgzAccountfieldsSet::Accept(const RgzAccountfield& record) {
-    const QString refusal = TgzFormulaCheck::Refusal(record.FieldFormula);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
-        return false;
-    }
     if (record.FieldLabel.trimmed().isEmpty())
         throw EAppError(QStringLiteral("项目名称必须填写"));
     if (record.FieldLabel.size() > FieldLabelFld->Size())
         throw EAppError(QStringLiteral("项目名称最多只能有 %1 个字符.").arg(FieldLabelFld->Size()));
+    const QString labelRefusal = TgzFormulaCheck::LabelRefusal(record.FieldLabel);
+    if (!labelRefusal.isEmpty())
+        throw EAppError(labelRefusal);
     if (record.Xiaoshu < 0 || record.Xiaoshu > 12)
         throw EAppError(QStringLiteral("小数位只能是 0 到 12."));
     if (record.FieldFormula.trimmed().isEmpty())
         return true;
-    const QString problem = TryFormula(record);
-    return problem.isEmpty() || AskYesNo(problem, false);
+    const RgzFormulaTrial trial = TryFormula(record);
+    if (trial.Refused)
+        ShowInfo(trial.Message);
+    return !trial.Refused;
 }
 
 // An item that is gone must not leave the other items without their total flag: the write then
@@ -166,11 +164,11 @@ int TgzAccountfieldsSet::InsertItem(RgzAccountfield& record) {
         params);
 }
 
-QString TgzAccountfieldsSet::TryFormula(const RgzAccountfield& record) {
-    const TSqlRows items = Db().Select(QStringLiteral("select Id, FieldLabel from gz_accountfields where "
-                                                      "AcountId=:AcountId order by FieldIndex, Id"),
+RgzFormulaTrial TgzAccountfieldsSet::TryFormula(const RgzAccountfield& record) {
+    const TSqlRows items = Db().Select(QStringLiteral("select Id, FieldLabel, FieldType from gz_accountfields "
+                                                      "where AcountId=:AcountId order by FieldIndex, Id"),
                                        {MakeParam(QStringLiteral("AcountId"), record.AcountId)});
-    QStringList earlier;
+    QList<RgzFormulaItem> earlier;
     QStringList later;
     // A new item comes after every existing one.
     bool reached = false;
@@ -179,26 +177,40 @@ QString TgzAccountfieldsSet::TryFormula(const RgzAccountfield& record) {
         const QString label = id == record.Id ? record.FieldLabel : VarToText(items.Value(i, 1));
         if (id == record.Id)
             reached = true;
-        (reached ? later : earlier) << label;
+        if (reached)
+            later << label;
+        else
+            earlier << RgzFormulaItem{label, VarToInt(items.Value(i, 2)) == 1};
     }
     if (record.Id <= 0)
         later << record.FieldLabel;
-    const QString sample = TgzFormulaCheck::SampleExpression(record.FieldFormula, earlier);
-    const QString error = TgzFormulaCheck::TryOnEngine(sample);
-    if (error.isEmpty())
-        return {};
-    QString text = QStringLiteral("\r\n计算公式在数据库上试算没有通过,数据库的提示如下:\r\n%1").arg(error);
-    const QStringList unreplaced = TgzFormulaCheck::UnreplacedNames(sample, later);
-    if (!unreplaced.isEmpty()) {
-        QStringList names;
-        for (const QString& name : unreplaced)
-            names << Quoted(name);
-        text +=
-            QStringLiteral("\r\n\r\n公式引用了本项目或排在本项目之后的项目 %1, 计算时它们不会被替换成数值; "
-                           "请只引用排在前面的项目,或调整计算顺序.")
-                .arg(names.join(QStringLiteral("、")));
+    return TgzFormulaCheck::Try(record.FieldFormula, earlier, later, record.FieldType == 1, record.Xiaoshu);
+}
+
+QStringList TgzAccountfieldsSet::BrokenFormulas() {
+    const TSqlRows rows = Db().Select(
+        QStringLiteral("select a.AcountName, f.AcountId, f.FieldLabel, f.FieldType, f.FieldFormula from gz_accountfields f, "
+                       "gz_account a where f.AcountId=a.Id order by f.AcountId, f.FieldIndex, f.Id"));
+    QStringList broken;
+    QList<RgzFormulaItem> earlier;
+    int account = -1;
+    for (qsizetype i = 0; i < rows.Count(); ++i) {
+        if (VarToInt(rows.Value(i, 1)) != account) {
+            account = VarToInt(rows.Value(i, 1));
+            earlier.clear();
+        }
+        const QString label = VarToText(rows.Value(i, 2));
+        const QString formula = VarToText(rows.Value(i, 4)).trimmed();
+        if (!formula.isEmpty()) {
+            try {
+                TgzFormula::Compile(formula, earlier);
+            } catch (const EgzFormulaError& e) {
+                broken << QStringLiteral("%1 / %2: %3").arg(VarToText(rows.Value(i, 0)), label, e.Reason());
+            }
+        }
+        earlier << RgzFormulaItem{label, VarToInt(rows.Value(i, 3)) == 1};
     }
-    return text + QStringLiteral("\r\n\r\n仍然要保存吗?");
+    return broken;
 }
 
 void TgzAccountfieldsSet::Mirror(const RgzAccountfield& record) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/SetOf.h"
 #include "payroll/gzAccountfield.h"
+#include "payroll/gzFormulaCheck.h"
 
 // The wage items of one account set in calculation order. Creating an item adds its column to the
 // set's wage table in the same transaction; items go only with their set. Every write of an item,
@@ -22,9 +23,12 @@ public:
     bool MoveUp(const RgzAccountfield& item);
     bool MoveDown(const RgzAccountfield& item);
 
-    // The engine's message and the names the calculation will not replace, when the formula of the
-    // record fails on the engine; empty when it evaluates.
-    static QString TryFormula(const RgzAccountfield& record);
+    // The formula check of the record against the items of its set as stored: refused, or what it
+    // gives on the sample row.
+    static RgzFormulaTrial TryFormula(const RgzAccountfield& record);
+    // "账套 / 项目: reason" for every stored formula that no longer compiles (written before the
+    // check, or its earlier items were renamed or moved since).
+    static QStringList BrokenFormulas();
 
     // The other items of the set lost their total flag with the write; the list shows it too.
     void Mirror(const RgzAccountfield& record) override;
@@ -42,10 +46,8 @@ public:
     TField* XiaoshuFld;
 
 protected:
-    // Refuses a formula the check refuses (telling the user), an empty or too long label and a
-    // decimal count outside 0..12 (EAppError); tries an acceptable formula on the engine and asks
-    // before accepting one the engine rejects (default No). The trial always rolls back, so an item
-    // with a formula cannot be written inside a caller's transaction: that transaction is doomed.
+    // Refuses an empty or too long label, one with a single quote and a decimal count outside 0..12
+    // (EAppError), and a formula the check refuses (telling the user why, with the place marked).
     bool Accept(const RgzAccountfield& record) override;
     // A new item gets the next global Id, its set's largest FieldIndex plus 1 and its column; a
     // total item takes the flag from every other item of its set.

@@ -130,4 +130,16 @@ QString ToText(const TgzDecimal& value) {
     return QString::fromStdString(negative ? "-" + plain : plain);
 }
 
+QString Fixed(const TgzDecimal& value, int places) {
+    QString text = ToText(Round(value, places));
+    if (places <= 0)
+        return text;
+    qsizetype point = text.indexOf(u'.');
+    if (point < 0) {
+        text += u'.';
+        point = text.size() - 1;
+    }
+    return text + QString(places - (text.size() - point - 1), u'0');
+}
+
 } // namespace gzDecimal

@@ -23,6 +23,8 @@ TgzDecimal Round(const TgzDecimal& value, int places);
 TgzDecimal Trunc(const TgzDecimal& value, int places);
 // The nearest double, for storing into a float column.
 double ToDouble(const TgzDecimal& value);
+// Rounded half away from zero to exactly that many decimals: Fixed(1234.5, 2) is "1234.50".
+QString Fixed(const TgzDecimal& value, int places);
 // Plain notation without exponent, trailing zeros dropped: "2.5", "-3", "0.001".
 QString ToText(const TgzDecimal& value);
 // The whole number the value holds, when it holds one that fits 64 bits.

@@ -1,25 +1,38 @@
 #pragma once
+#include "payroll/gzFormula.h"
 #include <QString>
 #include <QStringList>
 
-// A wage formula is SQL that the engine evaluates inside "select (...)". Before an item is saved its
-// formula must be one expression: nothing that ends the statement, comments it away, reads another
-// table or changes data may stand outside its string literals. What passes is then tried on the
-// engine the way the wage calculation will run it.
+class EgzFormulaError;
+
+// What the check says about a formula: refused (it cannot be stored), or the result it gives on
+// the sample row (or why the sample row cannot be computed, which does not stop the save: a
+// division by an item that is 0 on the sample row is fine on real rows).
+struct RgzFormulaTrial {
+    bool Refused = false;
+    QString Message;
+};
+
+// The check a wage formula passes before its item is saved: compiled exactly as the calculation
+// compiles it, then evaluated on a sample row. Nothing of the formula reaches the database.
 class TgzFormulaCheck {
 public:
-    // Empty when the formula may be stored; otherwise the message naming what is refused.
-    static QString Refusal(const QString& formula);
+    // Every earlier item 0 (text items empty), the row values of this month and a first-year
+    // employee without post or employment type.
+    static RgzFormulaRow SampleRow(const QList<RgzFormulaItem>& earlier);
 
-    // The formula as the wage calculation hands it to the engine for a sample row: every earlier
-    // item's name replaced by 0 (in order), percent signs and the bracketed row values replaced.
-    static QString SampleExpression(const QString& formula, const QStringList& earlierNames);
+    // laterNames: the item itself and the items after it, which the calculation never replaces.
+    static RgzFormulaTrial Try(const QString& formula, const QList<RgzFormulaItem>& earlier,
+                               const QStringList& laterNames, bool textItem, int xiaoshu);
 
-    // Runs "select (expression)" inside a transaction that is always rolled back; empty when the
-    // engine accepts it, otherwise the engine's message.
-    static QString TryOnEngine(const QString& expression);
+    // Why a formula cannot be compiled: the reason, the text with the place marked and, when the
+    // text still names the item itself or a later one, what to do about it.
+    static QString Refusal(const QString& formula, const EgzFormulaError& error, const QStringList& laterNames);
 
-    // The names of later items (or the item itself) that still stand in the sample expression;
-    // they are never replaced by values when the wage calculation runs.
-    static QStringList UnreplacedNames(const QString& expression, const QStringList& laterNames);
+    // Empty when formulas can use the name; otherwise why not.
+    static QString LabelRefusal(const QString& label);
+
+    // The result as the item shows it: a number rounded to its decimals, half away from zero, with
+    // exactly that many; text as it is.
+    static QString Shown(const TgzFormulaValue& value, bool textItem, int xiaoshu);
 };

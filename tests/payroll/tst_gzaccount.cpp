@@ -4,6 +4,7 @@
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzAccountfieldsSet.h"
 #include "payroll/gzFormulaCheck.h"
+#include "data/CommandGuard.h"
 #include "support/TestDatabase.h"
 #include <QtTest>
 
@@ -31,8 +32,9 @@ private Q_SLOTS:
     void formulaCheck();
     void formulaTrial_data();
     void formulaTrial();
-    void saveRecordRefusesOrAsksAboutFormulas_data();
-    void saveRecordRefusesOrAsksAboutFormulas();
+    void saveRecordRefusesFormulas_data();
+    void saveRecordRefusesFormulas();
+    void brokenStoredFormulasAreListed();
     void everyWriteOfAnItemIsChecked_data();
     void everyWriteOfAnItemIsChecked();
 
@@ -372,67 +374,62 @@ void TestGzAccount::failedColumnLeavesNothingOfTheItem() {
 
 void TestGzAccount::formulaCheck_data() {
     QTest::addColumn<QString>("formula");
-    QTest::addColumn<QString>("refused"); // a word of the refusal; empty when accepted
-    QTest::newRow("sum of items") << "基本工资+岗位工资"
-                                  << "";
-    QTest::newRow("percent") << "基本工资*10%"
-                             << "";
-    QTest::newRow("case on the post") << "case when [Duty]='经理' then 800 else 500 end"
-                                      << "";
-    QTest::newRow("semicolon in a string") << "case when [Duty]='a;b' then 1 else 0 end"
-                                           << "";
-    QTest::newRow("keywords and dashes in a string") << "'select -- it''s /* fine'"
-                                                     << "";
-    QTest::newRow("function") << "round(基本工资*0.08, 2)"
-                              << "";
-    QTest::newRow("statement injected") << "1); drop table employee; --"
-                                        << "\";\"";
-    QTest::newRow("subquery") << "(select Password from operator)"
-                              << "\"select\"";
-    QTest::newRow("keyword in capitals") << "1+(SELECT 1)"
-                                         << "\"SELECT\"";
-    QTest::newRow("keyword glued to a name") << "工资select"
-                                             << "\"select\"";
-    QTest::newRow("keyword glued to a number") << "0union 1"
-                                               << "\"union\"";
-    QTest::newRow("line comment") << "1 -- 2"
-                                  << "\"--\"";
-    QTest::newRow("block comment") << "1 /* 2 */"
-                                   << "\"/*\"";
-    QTest::newRow("data change") << "1 + (update gz_account set Active=0)"
-                                 << "\"update\"";
-    QTest::newRow("server file reader") << "length(pg_read_file('/etc/passwd'))"
-                                        << "\"pg_read_file\"";
-    QTest::newRow("query in a function's text") << "query_to_xml('select 1', true, true, '')"
-                                                << "\"query_to_xml\"";
-    QTest::newRow("table form of a query") << "(table operator)"
-                                           << "\"table\"";
-    QTest::newRow("row values") << "[Jijian]*0.1+[AgeOfWork]*20"
-                                << "";
-    QTest::newRow("escape string hides its end") << "E'x\\'') + (select 1) + ('"
-                                                 << "E'";
-    QTest::newRow("quoted name hides a quote") << "\"x'\" + (select 1) + '"
-                                               << "\"\"\"";
-    QTest::newRow("bracketed name hides a quote") << "[x'] + (select 1) + [']"
-                                                  << "[x']";
-    QTest::newRow("dollar quote hides a quote") << "$$'$$ + (select 1) + '"
-                                                << "\"$\"";
-    QTest::newRow("unterminated string") << "'abc"
-                                         << "单引号";
-    QTest::newRow("unbalanced close") << "1) + (2"
-                                      << "\")\"";
-    QTest::newRow("unbalanced open") << "(1"
-                                     << "\")\"";
+    QTest::addColumn<QString>("said"); // a fragment of the message; the formula is refused unless it starts with 试算
+    QTest::newRow("sum of items") << "基本工资+岗位工资" << "试算结果(前面的项目都取 0 时): 0.00";
+    QTest::newRow("percent") << "基本工资*10%+5" << "试算结果(前面的项目都取 0 时): 5.00";
+    QTest::newRow("case on the post") << "case when [Duty]='经理' then 800 else 500 end" << "500.00";
+    QTest::newRow("semicolon in a string") << "case when [Duty]='a;b' then 1 else 0 end" << "0.00";
+    QTest::newRow("keywords and dashes in a string") << "length('select -- it''s /* fine')" << "22.00";
+    QTest::newRow("function") << "round(基本工资*0.08, 2)" << "0.00";
+    QTest::newRow("row values") << "[Jijian]*0.1+[AgeOfWork]*20" << "20.00";
+    QTest::newRow("a division by a zero item is no refusal") << "基本工资/岗位工资" << "试算(前面的项目都取 0 时)不能得出结果: 除数为零";
+    QTest::newRow("statement injected") << "1); drop table employee; --" << "\";\"";
+    QTest::newRow("subquery") << "(select Password from operator)" << "不认识的名称 \"select\"";
+    QTest::newRow("keyword glued to a number") << "0union 1" << "数字后面紧跟着文字";
+    QTest::newRow("line comment") << "1 -- 2" << "\"--\"";
+    QTest::newRow("block comment") << "1 /* 2 */" << "\"/*\"";
+    QTest::newRow("server file reader") << "length(pg_read_file('/etc/passwd'))" << "不认识的函数 \"pg_read_file\"";
+    QTest::newRow("text search runs queries") << "length(ts_rewrite('a', 'select 1'))" << "不认识的函数 \"ts_rewrite\"";
+    QTest::newRow("text statistics") << "length(ts_stat('select 1'))" << "不认识的函数 \"ts_stat\"";
+    QTest::newRow("sessions ended") << "pg_terminate_backend(1)" << "不认识的函数";
+    QTest::newRow("advisory lock") << "pg_advisory_lock(1)" << "不认识的函数";
+    QTest::newRow("memory exhausted") << "length(randomblob(900000000))" << "不认识的函数 \"randomblob\"";
+    QTest::newRow("series") << "generate_series(1,100000000)" << "不认识的函数";
+    QTest::newRow("table form of a query") << "(table operator)" << "不认识的名称 \"table\"";
+    QTest::newRow("escape string hides its end") << "E'x\\'') + (select 1) + ('" << "不认识的名称 \"E\"";
+    QTest::newRow("quoted name hides a quote") << "\"x'\" + (select 1) + '" << "双引号";
+    QTest::newRow("bracketed name hides a quote") << "[x'] + (select 1) + [']" << "不是可用的取值";
+    QTest::newRow("dollar quote hides a quote") << "$$'$$ + (select 1) + '" << "不认识的字符 \"$\"";
+    QTest::newRow("full-width look-alikes") << "基本工资+（ｓｅｌｅｃｔ　1）" << "不认识的字符 \"（\"";
+    QTest::newRow("unterminated string") << "'abc" << "单引号";
+    QTest::newRow("unbalanced close") << "1) + (2" << "此处不应出现 \")\"";
+    QTest::newRow("unbalanced open") << "(1" << "缺少 \")\"";
+    QTest::newRow("text result for a number item") << "'abc'" << "必须是数值";
+    QTest::newRow("deep nesting") << QString(1990, u'(') + u'1' + QString(1990, u')') << "嵌套太深";
+    QTest::newRow("a megabyte") << QString(1 << 20, u'1') << "计算公式太长";
 }
 
+// The check compiles the formula against the items before it and tries it on a sample row; a fault
+// of the grammar is final, and the text shows where it is.
 void TestGzAccount::formulaCheck() {
     QFETCH(QString, formula);
-    QFETCH(QString, refused);
-    const QString refusal = TgzFormulaCheck::Refusal(formula);
-    if (refused.isEmpty())
-        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-    else
-        QVERIFY2(refusal.contains(refused), qPrintable(refusal));
+    QFETCH(QString, said);
+    TgzAccountSet set;
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    TgzAccountfieldsSet items;
+    NewItem(items, a, QStringLiteral("基本工资"));
+    NewItem(items, a, QStringLiteral("岗位工资"));
+    RgzAccountfield f;
+    f.AcountId = a.Id;
+    f.FieldLabel = QStringLiteral("扣款");
+    f.FieldFormula = formula;
+    f.Xiaoshu = 2;
+    const RgzFormulaTrial trial = TgzAccountfieldsSet::TryFormula(f);
+    QCOMPARE(trial.Refused, !said.startsWith(QStringLiteral("试算")) && !said.endsWith(QStringLiteral(".00")));
+    QVERIFY2(trial.Message.contains(said), qPrintable(trial.Message));
+    if (trial.Refused && formula.size() < 100 && !said.contains(QStringLiteral("必须是数值")))
+        QVERIFY2(trial.Message.contains(QStringLiteral("→")), qPrintable(trial.Message));
 }
 
 void TestGzAccount::formulaTrial_data() {
@@ -445,8 +442,6 @@ void TestGzAccount::formulaTrial_data() {
                                    << "基本工资+岗位工资" << true << "";
     QTest::newRow("row values") << 0 << "工龄工资"
                                 << "[AgeOfWork]*20+基本工资*10%" << true << "";
-    QTest::newRow("post as text") << 0 << "岗位津贴"
-                                  << "case when [Duty]='经理' then 800 else 500 end" << true << "";
     QTest::newRow("broken expression") << 0 << "扣款"
                                        << "基本工资*" << false << "";
     QTest::newRow("itself") << 0 << "奖金"
@@ -472,47 +467,71 @@ void TestGzAccount::formulaTrial() {
     f.AcountId = a.Id;
     f.FieldLabel = label;
     f.FieldFormula = formula;
-    const QString message = TgzFormulaCheck::Refusal(formula).isEmpty() ? TgzAccountfieldsSet::TryFormula(f)
-                                                                        : QStringLiteral("refused");
-    QCOMPARE(message.isEmpty(), passes);
+    const RgzFormulaTrial trial = TgzAccountfieldsSet::TryFormula(f);
+    QCOMPARE(!trial.Refused, passes);
     if (!named.isEmpty())
-        QVERIFY2(message.contains(named), qPrintable(message));
+        QVERIFY2(trial.Message.contains(named), qPrintable(trial.Message));
     QVERIFY(!Db().InTransaction());
 }
 
-void TestGzAccount::saveRecordRefusesOrAsksAboutFormulas_data() {
+void TestGzAccount::saveRecordRefusesFormulas_data() {
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("formula");
-    QTest::addColumn<bool>("answerYes"); // otherwise the question gets its default answer
     QTest::addColumn<bool>("saved");
-    QTest::addColumn<int>("messages");
-    QTest::newRow("refused, no question") << "1); drop table gz_account; --" << true << false << 1;
-    QTest::newRow("rejected, default answer") << "基本工资 基本工资" << false << false << 1;
-    QTest::newRow("rejected, saved anyway") << "基本工资 基本工资" << true << true << 1;
-    QTest::newRow("evaluates") << "基本工资/2" << false << true << 0;
+    QTest::addColumn<QString>("message"); // a fragment; empty: no message
+    QTest::newRow("refused") << "扣款" << "1); drop table gz_account; --" << false << "计算公式有错误";
+    QTest::newRow("grammar fault, no question") << "扣款" << "基本工资 基本工资" << false << "此处缺少运算符";
+    QTest::newRow("evaluates") << "扣款" << "基本工资/2" << true << "";
+    QTest::newRow("divides by a zero item") << "扣款" << "100/基本工资" << true << "";
+    QTest::newRow("quote in the name") << "O'Neil补贴" << "" << false << "单引号";
+    QTest::newRow("name that opens a string") << "length('" << "" << false << "单引号";
 }
 
-void TestGzAccount::saveRecordRefusesOrAsksAboutFormulas() {
+void TestGzAccount::saveRecordRefusesFormulas() {
+    QFETCH(QString, label);
     QFETCH(QString, formula);
-    QFETCH(bool, answerYes);
     QFETCH(bool, saved);
+    QFETCH(QString, message);
     TgzAccountSet set;
     TgzAccountfieldsSet items;
     const RgzAccount a = AccountWithOneItem(set, items);
     auto& prompts = FFixture->Prompts();
-    if (answerYes)
-        prompts.ButtonAnswers.enqueue(TPromptButton::Yes);
+    // A "save anyway" answer would be taken if anything asked for one.
+    prompts.ButtonAnswers.enqueue(TPromptButton::Yes);
     RgzAccountfield f;
     f.AcountId = a.Id;
-    f.FieldLabel = QStringLiteral("扣款");
+    f.FieldLabel = label;
     f.FieldFormula = formula;
-    QCOMPARE(items.SaveRecord(f), saved);
-    QTEST(int(prompts.Messages.size()), "messages");
-    for (const TMessageRequest& m : prompts.Messages)
-        if (m.Buttons.contains(TPromptButton::No))
-            QCOMPARE(m.DefaultButton, TPromptButton::No);
+    bool result = false;
+    RunCommand([&] { result = items.SaveRecord(f); });
+    QCOMPARE(result, saved);
+    if (message.isEmpty()) {
+        QVERIFY2(prompts.Messages.isEmpty(), qPrintable(prompts.Texts().join(u'|')));
+    } else {
+        QCOMPARE(prompts.Messages.size(), 1);
+        QVERIFY2(prompts.LastText().contains(message), qPrintable(prompts.LastText()));
+        QVERIFY(!prompts.Messages.front().Buttons.contains(TPromptButton::Yes));
+    }
     QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountfields")), saved ? 2 : 1);
     QCOMPARE(items.DataSet().RecordCount(), saved ? 2 : 1);
     QVERIFY(Db().TableExists(QStringLiteral("gz_account")));
+}
+
+void TestGzAccount::brokenStoredFormulasAreListed() {
+    TgzAccountSet set;
+    TgzAccountfieldsSet items;
+    const RgzAccount a = AccountWithOneItem(set, items);
+    NewItem(items, a, QStringLiteral("应发合计"), 0, QStringLiteral("基本工资*2"));
+    QVERIFY(TgzAccountfieldsSet::BrokenFormulas().isEmpty());
+    // Written before the check existed, or broken since by a move or a rename.
+    Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldFormula='length(ts_stat(''select 1''))' "
+                                "where FieldLabel='应发合计'"));
+    Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldLabel='基础工资' where FieldLabel='基本工资'"));
+    QCOMPARE(TgzAccountfieldsSet::BrokenFormulas(),
+             QStringList{QStringLiteral("甲 / 应发合计: 不认识的函数 \"ts_stat\": 可用的函数有 %1.")
+                             .arg(QStringLiteral("round、trunc、abs、floor、ceiling、ceil、mod、sign、power、"
+                                                 "greatest、least、coalesce、nullif、length、substr、left、right、"
+                                                 "upper、lower、trim、replace、iif、isnull"))});
 }
 
 void TestGzAccount::everyWriteOfAnItemIsChecked_data() {

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -36,6 +38,9 @@ private Q_SLOTS:
     void itemDialogChecks_data();
     void itemDialogChecks();
     void itemDialogHelpToggles();
+    void itemDialogTriesAndRefusesFormulas_data();
+    void itemDialogTriesAndRefusesFormulas();
+    void formulaBoxTakesNoMoreThanTheLimit();
     void moveKeepsTheItemSelected();
     void commandNeedsRight44_data();
     void commandNeedsRight44();
@@ -233,6 +238,81 @@ void TestGzAccountWin::itemDialogChecks() {
     };
     Action(window, "actEditItem")->trigger();
     QVERIFY(!typeOpen);
+}
+
+void TestGzAccountWin::itemDialogTriesAndRefusesFormulas_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("trial");   // a fragment of the line under the formula
+    QTest::addColumn<QString>("refusal"); // a fragment of the message on OK; empty: saved
+    QTest::newRow("sum") << "应发合计" << "基本工资*10%+1" << "试算结果(前面的项目都取 0 时): 1.00" << "";
+    QTest::newRow("text search query") << "扣款" << "length(ts_stat('select 1'))" << "不认识的函数" << "ts_stat";
+    QTest::newRow("look-alike brackets") << "扣款" << "基本工资+（ｓｅｌｅｃｔ　1）" << "不认识的字符"
+                                         << "基本工资+→（ｓｅｌｅｃｔ";
+    QTest::newRow("huge blob") << "扣款" << "length(randomblob(900000000))" << "不认识的函数" << "randomblob";
+    QTest::newRow("deep brackets") << "扣款" << QString(1990, u'(') + u'1' + QString(1990, u')') << "嵌套太深"
+                                   << "嵌套太深";
+    QTest::newRow("quote in the name") << "O'Neil补贴" << "" << "" << "单引号";
+}
+
+// What the clerk sees: the trial under the formula while typing, and a refusal on OK that leaves
+// the dialog open and nothing stored; "save anyway" is never offered.
+void TestGzAccountWin::itemDialogTriesAndRefusesFormulas() {
+    QFETCH(QString, label);
+    QFETCH(QString, formula);
+    QFETCH(QString, trial);
+    QFETCH(QString, refusal);
+    const RgzAccount r = Seed(QStringLiteral("甲"), true);
+    TgzAccountListFrm window;
+    QVERIFY(window.SelectAccount(r.Id));
+    window.RunFieldEditor = [&](TgzAccountFieldEditFrm& dialog) {
+        dialog.LabelEdit()->setText(QStringLiteral("基本工资"));
+        dialog.TypeCombo()->setCurrentIndex(0);
+        dialog.OkButton()->click();
+        return dialog.result() == QDialog::Accepted;
+    };
+    Action(window, "actAddItem")->trigger();
+    FFixture->Prompts().Clear();
+    FFixture->Prompts().ButtonAnswers.enqueue(TPromptButton::Yes);
+    QString shownTrial;
+    bool accepted = false;
+    window.RunFieldEditor = [&](TgzAccountFieldEditFrm& dialog) {
+        dialog.LabelEdit()->setText(label);
+        dialog.TypeCombo()->setCurrentIndex(0);
+        dialog.DecimalsSpin()->setValue(2);
+        dialog.FormulaMemo()->setPlainText(formula);
+        shownTrial = dialog.TrialLabel()->text();
+        dialog.OkButton()->click();
+        accepted = dialog.result() == QDialog::Accepted;
+        return accepted;
+    };
+    Action(window, "actAddItem")->trigger();
+    QVERIFY2(shownTrial.contains(trial), qPrintable(shownTrial));
+    QCOMPARE(accepted, refusal.isEmpty());
+    QCOMPARE(window.Items().DataSet().RecordCount(), refusal.isEmpty() ? 2 : 1);
+    if (refusal.isEmpty())
+        return;
+    QCOMPARE(FFixture->Prompts().Messages.size(), 1);
+    QVERIFY2(FFixture->Prompts().LastText().contains(refusal), qPrintable(FFixture->Prompts().LastText()));
+    QVERIFY(!FFixture->Prompts().Messages.front().Buttons.contains(TPromptButton::Yes));
+}
+
+// Pasting a megabyte into the formula box takes in only what a formula may hold, at once.
+void TestGzAccountWin::formulaBoxTakesNoMoreThanTheLimit() {
+    TgzAccountFieldEditFrm dialog;
+    const int limit = dialog.FormulaMemo()->MaxLength();
+    QVERIFY(limit > 0);
+    QGuiApplication::clipboard()->setText(QString(1 << 20, u'1'));
+    dialog.FormulaMemo()->setPlainText(QStringLiteral("12"));
+    dialog.FormulaMemo()->moveCursor(QTextCursor::End);
+    dialog.FormulaMemo()->paste();
+    QCOMPARE(dialog.FormulaMemo()->toPlainText().size(), limit);
+    QCOMPARE(FFixture->Prompts().Messages.size(), 1);
+    QVERIFY(FFixture->Prompts().LastText().contains(QString::number(limit)));
+    // Typing at the limit adds nothing.
+    dialog.show();
+    QTest::keyClicks(dialog.FormulaMemo(), QStringLiteral("9"));
+    QCOMPARE(dialog.FormulaMemo()->toPlainText().size(), limit);
 }
 
 void TestGzAccountWin::itemDialogHelpToggles() {
