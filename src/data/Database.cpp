@@ -5,6 +5,7 @@
 #include "data/Errors.h"
 #include "data/Prompts.h"
 #include "data/SchemaInstaller.h"
+#include "data/SqliteFile.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -69,7 +70,7 @@ QSqlDatabase TDatabase::Handle() const { return QSqlDatabase::database(FName, fa
 
 bool TDatabase::Connect(const QString& connectionString) {
     try {
-        Open(connectionString);
+        OpenConnection(connectionString, true);
         TSchemaInstaller::Ensure(*this);
         return true;
     } catch (const EAppError& e) {
@@ -79,7 +80,9 @@ bool TDatabase::Connect(const QString& connectionString) {
     }
 }
 
-void TDatabase::Open(const QString& connectionString) {
+void TDatabase::Open(const QString& connectionString) { OpenConnection(connectionString, false); }
+
+void TDatabase::OpenConnection(const QString& connectionString, bool mayCreateDefault) {
     Close();
     FConnectionString = connectionString;
     const TConnectionString cs = TConnectionString::Parse(connectionString);
@@ -106,8 +109,14 @@ void TDatabase::Open(const QString& connectionString) {
         const QString file = cs.Value(QStringLiteral("Data Source"));
         if (file.isEmpty())
             throw EDatabaseError(QStringLiteral("没有指定数据库文件"));
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ConnectTimeoutSeconds * 1000));
+        try {
+            db.setDatabaseName(TSqliteFile::OpenName(file, mayCreateDefault));
+        } catch (const EDatabaseError&) {
+            db = QSqlDatabase();
+            Close();
+            throw;
+        }
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(ConnectTimeoutSeconds * 1000));
     }
     if (!db.open()) {
         const QString message = EngineMessage(db.lastError());
@@ -115,7 +124,16 @@ void TDatabase::Open(const QString& connectionString) {
         Close();
         throw EDatabaseError(message);
     }
-    ConfigureSession();
+    try {
+        // Before the session writes anything: switching to the write-ahead log writes the file.
+        if (!IsServer())
+            TSqliteFile::CheckIntact(db, cs.Value(QStringLiteral("Data Source")));
+        ConfigureSession();
+    } catch (const EDatabaseError&) {
+        db = QSqlDatabase();
+        Close();
+        throw;
+    }
 }
 
 void TDatabase::ConfigureSession() {

@@ -24,8 +24,11 @@ public:
 
     // Opens the database and brings its schema up to date; on failure shows
     // "连接时失败,提示如下:" with the reason and returns false, leaving the connection closed.
+    // An SQLite file must exist and pass SQLite's quick check; only the default database of the
+    // home folder is created when it is missing (the first start).
     bool Connect(const QString& connectionString);
-    // Opens without the schema check and without a message; throws EDatabaseError.
+    // Opens without the schema check and without a message, and never creates a file; throws
+    // EDatabaseError.
     void Open(const QString& connectionString);
     bool IsConnected() const;
     void SetConnected(bool connected);
@@ -70,6 +73,7 @@ private:
     friend class TTransaction;
 
     QSqlDatabase Handle() const;
+    void OpenConnection(const QString& connectionString, bool mayCreateDefault);
     void Close();
     void EnsureOpen(const QString& sql);
     void ConfigureSession();
