@@ -3,6 +3,7 @@
 #include "data/ConnectionString.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
+#include "data/EngineText.h"
 #include "data/Prompts.h"
 #include "data/SchemaInstaller.h"
 #include "data/SqliteFile.h"
@@ -21,16 +22,23 @@ QAtomicInt gConnectionCounter;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString EngineMessage(const QSqlError& error) {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    return text;
-}
+QString EngineMessage(const QSqlError& error) { return EngineText(error); }
 
 [[noreturn]] void Fail(const QString& message, const QString& sql) { throw EDatabaseError(message, sql); }
+
+// Below U+0020 only tab, CR and LF belong in a text. The rest (NUL above all) is refused: SQLite
+// would store it, PostgreSQL fails on it, and no control shows it.
+void RefuseControlCharacters(const TDBParameters& params, const QString& sql) {
+    for (const TDBParameter& p : params) {
+        if (p.Value.typeId() != QMetaType::QString)
+            continue;
+        for (const QChar c : p.Value.toString())
+            if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n')
+                Fail(QStringLiteral("参数 %1 的文字中含有不能保存的控制字符(U+%2),请删除后再试.")
+                         .arg(p.Name, QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')),
+                     sql);
+    }
+}
 
 bool IsIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
@@ -164,7 +172,7 @@ void TDatabase::UseWriteAheadLog() {
 }
 
 void TDatabase::Close() {
-    FInTransaction = false;
+    RollbackTrans();
     if (!QSqlDatabase::contains(FName))
         return;
     {
@@ -235,6 +243,8 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
     EnsureOpen(sql);
     const TPreparedSql prepared = FDialect.Prepare(sql);
 
+    RefuseControlCharacters(params, sql);
+
     auto occurs = [&](const QString& name) {
         return prepared.ParameterNames.contains(name, Qt::CaseInsensitive);
     };
@@ -271,7 +281,7 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
         ok = query.exec();
     }
     if (!ok)
-        Fail(EngineMessage(query.lastError()), sql);
+        FailStatement(query, sql, params);
 
     int affected = 0;
     if (rows) {
@@ -288,13 +298,23 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
             rows->AddRow(std::move(row));
         }
         if (query.lastError().isValid())
-            Fail(EngineMessage(query.lastError()), sql);
+            FailStatement(query, sql, params);
     } else {
         affected = (IsServer() || ReportsRowCount(sql)) ? std::max(0, query.numRowsAffected()) : 0;
     }
     query.finish();
     return affected;
 }
+
+void TDatabase::FailStatement(const QSqlQuery& query, const QString& sql, const TDBParameters& params) {
+    const QString message = IsServer() && !params.isEmpty() ? EngineTextWithoutValues(query.lastError(), params)
+                                                            : EngineMessage(query.lastError());
+    if (IsServer() && FInTransaction)
+        FFailedStatements.append(query);
+    Fail(message, sql);
+}
+
+void TDatabase::ReleaseFailedStatements() { FFailedStatements.clear(); }
 
 std::unique_ptr<TCommand> TDatabase::CreateCommand(const QString& sql) { return std::make_unique<TCommand>(*this, sql); }
 
@@ -340,17 +360,19 @@ void TDatabase::CommitTrans() {
         throw;
     }
     FInTransaction = false;
+    ReleaseFailedStatements();
 }
 
 void TDatabase::RollbackTrans() {
     if (!FInTransaction)
         return;
     FInTransaction = false;
-    if (!IsConnected())
-        return;
-    QSqlQuery query(Handle());
-    query.exec(QStringLiteral("rollback"));
-    query.finish();
+    if (IsConnected()) {
+        QSqlQuery query(Handle());
+        query.exec(QStringLiteral("rollback"));
+        query.finish();
+    }
+    ReleaseFailedStatements();
 }
 
 int TDatabase::NewKey(const QString& table, const QString& keyColumn) {

@@ -4,6 +4,7 @@
 #include "data/SqlRows.h"
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <functional>
 #include <memory>
 
@@ -80,6 +81,8 @@ private:
     void UseWriteAheadLog();
     void ExecRaw(const QString& sql);
     QVariant ToDriverValue(const QVariant& value) const;
+    [[noreturn]] void FailStatement(const QSqlQuery& query, const QString& sql, const TDBParameters& params);
+    void ReleaseFailedStatements();
 
     QString FName;
     QString FConnectionString;
@@ -90,6 +93,10 @@ private:
     bool FScoped = false;
     bool FDoomed = false;
     QList<std::function<void()>> FAfterCommit;
+    // Statements that failed inside a PostgreSQL transaction. Their server side is freed when the
+    // query goes, and the server takes no command but the rollback in a failed transaction, so they
+    // are kept until the transaction is over.
+    QList<QSqlQuery> FFailedStatements;
 };
 
 // The process-wide connection every set and window uses.
