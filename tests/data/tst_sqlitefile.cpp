@@ -176,7 +176,8 @@ void TestSqliteFile::damagedFilesAreRefused() {
             pageNumber = VarToInt(db.SelectValue(QStringLiteral("select rootpage from sqlite_master where name = :Name"),
                                                  {MakeParam(QStringLiteral("Name"), page)}));
     }
-    const QString path = Path(QStringLiteral("damaged.db"));
+    // A name that only survives the way to SQLite when it is quoted as it must be.
+    const QString path = Path(QStringLiteral("工资 #1 %41?.db"));
     QFile::remove(path);
     QVERIFY(QFile::copy(built, path));
     if (pageNumber > 0) {
