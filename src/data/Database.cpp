@@ -3,8 +3,10 @@
 #include "data/ConnectionString.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
+#include "data/EngineText.h"
 #include "data/Prompts.h"
 #include "data/SchemaInstaller.h"
+#include "data/SqliteFile.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -20,16 +22,23 @@ QAtomicInt gConnectionCounter;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString EngineMessage(const QSqlError& error) {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    return text;
-}
+QString EngineMessage(const QSqlError& error) { return EngineText(error); }
 
 [[noreturn]] void Fail(const QString& message, const QString& sql) { throw EDatabaseError(message, sql); }
+
+// Below U+0020 only tab, CR and LF belong in a text. The rest (NUL above all) is refused: SQLite
+// would store it, PostgreSQL fails on it, and no control shows it.
+void RefuseControlCharacters(const TDBParameters& params, const QString& sql) {
+    for (const TDBParameter& p : params) {
+        if (p.Value.typeId() != QMetaType::QString)
+            continue;
+        for (const QChar c : p.Value.toString())
+            if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n')
+                Fail(QStringLiteral("参数 %1 的文字中含有不能保存的控制字符(U+%2),请删除后再试.")
+                         .arg(p.Name, QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')),
+                     sql);
+    }
+}
 
 bool IsIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
@@ -69,7 +78,7 @@ QSqlDatabase TDatabase::Handle() const { return QSqlDatabase::database(FName, fa
 
 bool TDatabase::Connect(const QString& connectionString) {
     try {
-        Open(connectionString);
+        OpenConnection(connectionString, true);
         TSchemaInstaller::Ensure(*this);
         return true;
     } catch (const EAppError& e) {
@@ -79,7 +88,9 @@ bool TDatabase::Connect(const QString& connectionString) {
     }
 }
 
-void TDatabase::Open(const QString& connectionString) {
+void TDatabase::Open(const QString& connectionString) { OpenConnection(connectionString, false); }
+
+void TDatabase::OpenConnection(const QString& connectionString, bool mayCreateDefault) {
     Close();
     FConnectionString = connectionString;
     const TConnectionString cs = TConnectionString::Parse(connectionString);
@@ -106,8 +117,14 @@ void TDatabase::Open(const QString& connectionString) {
         const QString file = cs.Value(QStringLiteral("Data Source"));
         if (file.isEmpty())
             throw EDatabaseError(QStringLiteral("没有指定数据库文件"));
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ConnectTimeoutSeconds * 1000));
+        try {
+            db.setDatabaseName(TSqliteFile::OpenName(file, mayCreateDefault));
+        } catch (const EDatabaseError&) {
+            db = QSqlDatabase();
+            Close();
+            throw;
+        }
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(ConnectTimeoutSeconds * 1000));
     }
     if (!db.open()) {
         const QString message = EngineMessage(db.lastError());
@@ -115,7 +132,16 @@ void TDatabase::Open(const QString& connectionString) {
         Close();
         throw EDatabaseError(message);
     }
-    ConfigureSession();
+    try {
+        // Before the session writes anything: switching to the write-ahead log writes the file.
+        if (!IsServer())
+            TSqliteFile::CheckIntact(db, cs.Value(QStringLiteral("Data Source")));
+        ConfigureSession();
+    } catch (const EDatabaseError&) {
+        db = QSqlDatabase();
+        Close();
+        throw;
+    }
 }
 
 void TDatabase::ConfigureSession() {
@@ -146,7 +172,7 @@ void TDatabase::UseWriteAheadLog() {
 }
 
 void TDatabase::Close() {
-    FInTransaction = false;
+    RollbackTrans();
     if (!QSqlDatabase::contains(FName))
         return;
     {
@@ -217,6 +243,8 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
     EnsureOpen(sql);
     const TPreparedSql prepared = FDialect.Prepare(sql);
 
+    RefuseControlCharacters(params, sql);
+
     auto occurs = [&](const QString& name) {
         return prepared.ParameterNames.contains(name, Qt::CaseInsensitive);
     };
@@ -253,7 +281,7 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
         ok = query.exec();
     }
     if (!ok)
-        Fail(EngineMessage(query.lastError()), sql);
+        FailStatement(query, sql, params);
 
     int affected = 0;
     if (rows) {
@@ -270,13 +298,23 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
             rows->AddRow(std::move(row));
         }
         if (query.lastError().isValid())
-            Fail(EngineMessage(query.lastError()), sql);
+            FailStatement(query, sql, params);
     } else {
         affected = (IsServer() || ReportsRowCount(sql)) ? std::max(0, query.numRowsAffected()) : 0;
     }
     query.finish();
     return affected;
 }
+
+void TDatabase::FailStatement(const QSqlQuery& query, const QString& sql, const TDBParameters& params) {
+    const QString message = IsServer() && !params.isEmpty() ? EngineTextWithoutValues(query.lastError(), params)
+                                                            : EngineMessage(query.lastError());
+    if (IsServer() && FInTransaction)
+        FFailedStatements.append(query);
+    Fail(message, sql);
+}
+
+void TDatabase::ReleaseFailedStatements() { FFailedStatements.clear(); }
 
 std::unique_ptr<TCommand> TDatabase::CreateCommand(const QString& sql) { return std::make_unique<TCommand>(*this, sql); }
 
@@ -322,17 +360,19 @@ void TDatabase::CommitTrans() {
         throw;
     }
     FInTransaction = false;
+    ReleaseFailedStatements();
 }
 
 void TDatabase::RollbackTrans() {
     if (!FInTransaction)
         return;
     FInTransaction = false;
-    if (!IsConnected())
-        return;
-    QSqlQuery query(Handle());
-    query.exec(QStringLiteral("rollback"));
-    query.finish();
+    if (IsConnected()) {
+        QSqlQuery query(Handle());
+        query.exec(QStringLiteral("rollback"));
+        query.finish();
+    }
+    ReleaseFailedStatements();
 }
 
 int TDatabase::NewKey(const QString& table, const QString& keyColumn) {

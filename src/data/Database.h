@@ -4,6 +4,7 @@
 #include "data/SqlRows.h"
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <functional>
 #include <memory>
 
@@ -24,8 +25,11 @@ public:
 
     // Opens the database and brings its schema up to date; on failure shows
     // "连接时失败,提示如下:" with the reason and returns false, leaving the connection closed.
+    // An SQLite file must exist and pass SQLite's quick check; only the default database of the
+    // home folder is created when it is missing (the first start).
     bool Connect(const QString& connectionString);
-    // Opens without the schema check and without a message; throws EDatabaseError.
+    // Opens without the schema check and without a message, and never creates a file; throws
+    // EDatabaseError.
     void Open(const QString& connectionString);
     bool IsConnected() const;
     void SetConnected(bool connected);
@@ -70,12 +74,15 @@ private:
     friend class TTransaction;
 
     QSqlDatabase Handle() const;
+    void OpenConnection(const QString& connectionString, bool mayCreateDefault);
     void Close();
     void EnsureOpen(const QString& sql);
     void ConfigureSession();
     void UseWriteAheadLog();
     void ExecRaw(const QString& sql);
     QVariant ToDriverValue(const QVariant& value) const;
+    [[noreturn]] void FailStatement(const QSqlQuery& query, const QString& sql, const TDBParameters& params);
+    void ReleaseFailedStatements();
 
     QString FName;
     QString FConnectionString;
@@ -86,6 +93,10 @@ private:
     bool FScoped = false;
     bool FDoomed = false;
     QList<std::function<void()>> FAfterCommit;
+    // Statements that failed inside a PostgreSQL transaction. Their server side is freed when the
+    // query goes, and the server takes no command but the rollback in a failed transaction, so they
+    // are kept until the transaction is over.
+    QList<QSqlQuery> FFailedStatements;
 };
 
 // The process-wide connection every set and window uses.

@@ -11,6 +11,16 @@ bool IsWritableFolder(const QString& folder) {
     return !folder.isEmpty() && info.isDir() && info.isWritable();
 }
 
+// The folder holds the salaries and the connection settings: when the program makes it, only its
+// owner may enter it. A folder that is already there keeps what its owner gave it.
+void MakePrivateFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.exists())
+        return;
+    QDir().mkpath(info.absolutePath());
+    QDir().mkdir(info.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 } // namespace
 
 QString HomeFolder() {
@@ -22,7 +32,7 @@ QString HomeFolder() {
         folder = QCoreApplication::applicationDirPath();
     else
         folder = QDir::homePath() + QStringLiteral("/.local/share/zqhrmw");
-    QDir().mkpath(folder);
+    MakePrivateFolder(folder);
     return QDir(folder).absolutePath();
 }
 

@@ -1,5 +1,8 @@
 #include "data/WorkbookReader.h"
+#include "data/CompoundFile.h"
 #include "data/Errors.h"
+#include "data/SheetCells.h"
+#include "data/ZipPart.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +10,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,83 +19,19 @@
 #include <minizip/unzip.h>
 #include <optional>
 
+// One relationship of a package part: its type URI and where its target lies.
+struct TRelationship {
+    QString Type;
+    QString Target;
+};
+
 namespace {
 
-// Excel's own sheet limits; a cell reference beyond them can only come from a damaged file.
-constexpr int MaxRows = 1048576;
-constexpr int MaxColumns = 16384;
-// Real workbooks unpack to far less; a part that claims more is damaged or built to exhaust memory.
-constexpr ZPOS64_T MaxPartSize = ZPOS64_T(512) * 1024 * 1024;
+constexpr qint64 kMiB = 1024 * 1024;
 
-[[noreturn]] void FailFile(const QString& fileName, const QString& reason) {
-    throw EAppError(QStringLiteral("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(fileName), reason));
-}
+[[noreturn]] void FailFile(const QString& fileName, const QString& reason) { FailWorkbookFile(fileName, reason); }
 
-// ---- values and tables ----
-
-bool IsBlank(const QVariant& value) {
-    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
-
-bool IsBlankRow(const QVariantList& row) {
-    return std::all_of(row.cbegin(), row.cend(), IsBlank);
-}
-
-QString HeaderText(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default:
-        return value.toString();
-    }
-}
-
-// The first row that holds anything names the columns; blank rows before it and after the last data row
-// are dropped, blank rows in between are kept so row numbers still match what the user sees in Excel.
-// The table is as wide as the widest row, so no value is lost to a short header row.
-TSqlRows ToTable(const QList<QVariantList>& grid) {
-    TSqlRows table;
-    qsizetype first = 0;
-    while (first < grid.size() && IsBlankRow(grid[first]))
-        ++first;
-    qsizetype end = grid.size();
-    while (end > first && IsBlankRow(grid[end - 1]))
-        --end;
-    if (first == end)
-        return table;
-
-    qsizetype width = 0;
-    for (qsizetype i = first; i < end; ++i) {
-        qsizetype used = grid[i].size();
-        while (used > 0 && IsBlank(grid[i][used - 1]))
-            --used;
-        width = std::max(width, used);
-    }
-    const QVariantList& header = grid[first];
-    for (qsizetype column = 0; column < width; ++column) {
-        const QString name = column < header.size() ? HeaderText(header[column]).trimmed() : QString();
-        table.Columns << (name.isEmpty() ? QStringLiteral("F%1").arg(column + 1) : name);
-    }
-    for (qsizetype i = first + 1; i < end; ++i) {
-        QVariantList row = grid[i];
-        row.resize(width);
-        table.Rows << row;
-    }
-    return table;
-}
-
-void Place(QList<QVariantList>& grid, qsizetype row, qsizetype column, const QVariant& value) {
-    if (grid.size() <= row)
-        grid.resize(row + 1);
-    QVariantList& cells = grid[row];
-    if (cells.size() <= column)
-        cells.resize(column + 1);
-    cells[column] = value;
-}
+// ---- values ----
 
 QVariant TextValue(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -205,7 +145,7 @@ bool ParseCellReference(QStringView reference, int& column, int& row) {
         if (c < u'A' || c > u'Z')
             return false;
         letters = letters * 26 + (c - u'A' + 1);
-        if (letters > MaxColumns)
+        if (letters > TSheetCells::MaxColumns)
             return false;
     }
     if (letters == 0)
@@ -215,7 +155,7 @@ bool ParseCellReference(QStringView reference, int& column, int& row) {
         if (!reference[j].isDigit())
             return false;
         number = number * 10 + reference[j].digitValue();
-        if (number > MaxRows)
+        if (number > TSheetCells::MaxRows)
             return false;
     }
     if (i < reference.size() && number == 0)
@@ -225,10 +165,6 @@ bool ParseCellReference(QStringView reference, int& column, int& row) {
     return true;
 }
 
-struct TRelationship {
-    QString Type;
-    QString Target;
-};
 
 // The package is unzipped straight from the bytes already in memory, through these file functions.
 struct TMemoryStream {
@@ -289,52 +225,6 @@ int ZCALLBACK MemoryError(voidpf, voidpf) {
 
 using TZipHandle = std::unique_ptr<void, int (*)(unzFile)>;
 
-// Zip part names are compared without case: some writers do not keep the case the workbook refers to.
-std::optional<QByteArray> ReadPart(unzFile zip, const QString& fileName, const QString& part) {
-    unz_file_info64 info{};
-    int result = unzGoToFirstFile(zip);
-    for (; result == UNZ_OK; result = unzGoToNextFile(zip)) {
-        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            FailFile(fileName, QStringLiteral("压缩包已损坏"));
-        QByteArray name(qsizetype(info.size_filename), Qt::Uninitialized);
-        if (unzGetCurrentFileInfo64(zip, &info, name.data(), info.size_filename, nullptr, 0, nullptr, 0) !=
-            UNZ_OK)
-            FailFile(fileName, QStringLiteral("压缩包已损坏"));
-        if (QString::fromUtf8(name).compare(part, Qt::CaseInsensitive) == 0)
-            break;
-    }
-    if (result == UNZ_END_OF_LIST_OF_FILE)
-        return std::nullopt;
-    if (result != UNZ_OK)
-        FailFile(fileName, QStringLiteral("压缩包已损坏"));
-
-    if (info.uncompressed_size > MaxPartSize)
-        FailFile(fileName, QStringLiteral("压缩包中的 %1 解压后超过 %2 MB，文件可能已损坏")
-                               .arg(part)
-                               .arg(MaxPartSize / (1024 * 1024)));
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
-        FailFile(fileName, QStringLiteral("无法解压 %1").arg(part));
-    TZipHandle entry(zip, unzCloseCurrentFile);
-    const auto damaged = [&] { FailFile(fileName, QStringLiteral("压缩包中的 %1 已损坏").arg(part)); };
-    QByteArray data;
-    char chunk[65536];
-    for (;;) {
-        const int count = unzReadCurrentFile(zip, chunk, sizeof chunk);
-        if (count < 0)
-            damaged();
-        if (count == 0)
-            break;
-        // The declared size is what the limit above was checked against, so nothing may run past it.
-        if (ZPOS64_T(data.size()) + ZPOS64_T(count) > info.uncompressed_size)
-            damaged();
-        data.append(chunk, count);
-    }
-    // The checksum is only compared once the whole part has been read, so a short part counts as damaged.
-    if (unzCloseCurrentFile(entry.release()) != UNZ_OK || ZPOS64_T(data.size()) != info.uncompressed_size)
-        damaged();
-    return data;
-}
-
 [[noreturn]] void FailXml(const QString& fileName, const QString& part, const QXmlStreamReader& xml) {
     FailFile(fileName, QStringLiteral("%1 不是有效的 XML（第 %2 行: %3）")
                            .arg(part)
@@ -357,10 +247,24 @@ QString RelationshipsPart(const QString& part) {
     return folder.isEmpty() ? QStringLiteral("_rels/") + name : folder + QStringLiteral("/_rels/") + name;
 }
 
-QHash<QString, TRelationship> ReadRelationships(const QByteArray& data, const QString& fileName,
-                                                const QString& part) {
+// Parses one part as it is unpacked; false when the package has no such part.
+template <typename TBody>
+bool ParsePart(unzFile zip, const QString& fileName, const QString& part, TUnpackBudget& budget, TBody&& body) {
+    const std::unique_ptr<TZipPart> device = TZipPart::Open(zip, fileName, part, budget);
+    if (!device)
+        return false;
+    QXmlStreamReader xml(device.get());
+    body(xml);
+    // A part that is damaged or stopped unpacking also ends as broken XML: what is really wrong with it
+    // comes first.
+    device->Finish();
+    if (xml.hasError())
+        FailXml(fileName, part, xml);
+    return true;
+}
+
+QHash<QString, TRelationship> ReadRelationships(QXmlStreamReader& xml) {
     QHash<QString, TRelationship> relationships;
-    QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
             continue;
@@ -371,8 +275,6 @@ QHash<QString, TRelationship> ReadRelationships(const QByteArray& data, const QS
                              {attributes.value(QLatin1String("Type")).toString(),
                               attributes.value(QLatin1String("Target")).toString()});
     }
-    if (xml.hasError())
-        FailXml(fileName, part, xml);
     return relationships;
 }
 
@@ -477,16 +379,16 @@ QString DecodeCsv(const QByteArray& bytes, const QString& fileName) {
 
 // Comma separated records: fields in double quotes may hold commas, line breaks and doubled quotes;
 // records end with CR LF, LF or CR. A quote that is never closed runs to the end of the file rather than
-// failing, as Excel does.
-QList<QVariantList> ParseCsv(const QString& text) {
-    QList<QVariantList> records;
-    QVariantList record;
+// failing, as Excel does. Every field read is a cell, an empty one an empty text.
+void ParseCsv(const QString& text, TSheetCells& cells) {
+    qint64 row = 0;
+    qint64 column = 0;
     QString field;
     bool quoted = false;
     bool fieldStarted = false; // a quote only opens a quoted field at the start of the field
     bool pending = false;      // anything read since the last record ended
     const auto endField = [&] {
-        record << field;
+        cells.Add(row, column++, field);
         field.clear();
         fieldStarted = false;
     };
@@ -515,19 +417,49 @@ QList<QVariantList> ParseCsv(const QString& text) {
             if (c == u'\r' && next == u'\n')
                 ++i;
             endField();
-            records << record;
-            record.clear();
+            ++row;
+            column = 0;
             pending = false;
         } else {
             field += c;
             fieldStarted = true;
         }
     }
-    if (pending) {
+    if (pending)
         endField();
-        records << record;
+}
+
+// What an Excel 97-2003 workbook claims before the .xls library is given it: the library makes room
+// for every cell a sheet's dimensions claim and for every string the string table claims, for all
+// sheets at once, whatever the file really holds.
+void CheckXlsClaims(const QByteArray& bytes, const QString& fileName) {
+    const TCompoundFile container(bytes);
+    const QList<QByteArray> streams = container.Streams({QStringLiteral("Workbook"), QStringLiteral("Book")});
+    if (streams.isEmpty())
+        FailFile(fileName, QStringLiteral("文件中没有 Excel 工作簿，或者文件已损坏"));
+    qint64 cells = 0;
+    qint64 strings = 0;
+    for (const QByteArray& stream : streams) {
+        const char* data = stream.constData();
+        for (qsizetype at = 0; at + 4 <= stream.size();) {
+            const quint16 type = qFromLittleEndian<quint16>(data + at);
+            const quint16 length = qFromLittleEndian<quint16>(data + at + 2);
+            const char* body = data + at + 4;
+            at += 4 + length;
+            if (at > stream.size())
+                break;
+            if (type == 0x0200 && length >= 14) // DIMENSIONS, BIFF8: rows and columns past the last used
+                cells += qint64(qFromLittleEndian<quint32>(body + 4)) * qFromLittleEndian<quint16>(body + 10);
+            else if (type == 0x0200 && length >= 10) // BIFF5 and 7
+                cells += qint64(qFromLittleEndian<quint16>(body + 2)) * qFromLittleEndian<quint16>(body + 6);
+            else if (type == 0x00FC && length >= 8) // SST: total and unique strings
+                strings += qFromLittleEndian<quint32>(body + 4);
+        }
     }
-    return records;
+    if (cells > TWorkbookReader::MaxXlsCells)
+        FailFile(fileName, QStringLiteral("工作表声明的单元格共有 %1 个，超过了可以导入的 %2 个").arg(cells).arg(TWorkbookReader::MaxXlsCells));
+    if (strings > TWorkbookReader::MaxXlsCells)
+        FailFile(fileName, QStringLiteral("字符串表声明了 %1 个字符串，超过了可以导入的 %2 个").arg(strings).arg(TWorkbookReader::MaxXlsCells));
 }
 
 } // namespace
@@ -538,13 +470,17 @@ TWorkbookReader::TWorkbookReader(const QString& fileName) : FFileName(fileName) 
         Fail(QStringLiteral("文件不存在"));
     if (!info.isFile())
         Fail(QStringLiteral("不是文件"));
+    if (info.size() > MaxFileBytes)
+        Fail(QStringLiteral("文件超过 %1 MB，不能导入").arg(MaxFileBytes / kMiB));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         Fail(file.errorString());
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
     file.close();
     if (bytes.isEmpty())
         Fail(QStringLiteral("文件是空的"));
+    if (bytes.size() > MaxFileBytes)
+        Fail(QStringLiteral("文件超过 %1 MB，不能导入").arg(MaxFileBytes / kMiB));
 
     const QString suffix = info.suffix().toLower();
     if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06")) {
@@ -553,6 +489,7 @@ TWorkbookReader::TWorkbookReader(const QString& fileName) : FFileName(fileName) 
         OpenXlsx();
     } else if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         FFormat = TFormat::Xls;
+        CheckXlsClaims(bytes, FFileName);
         OpenXls();
     } else if (suffix == u"csv") {
         FFormat = TFormat::Csv;
@@ -591,79 +528,87 @@ void TWorkbookReader::Fail(const QString& reason) const {
 }
 
 void TWorkbookReader::OpenXlsx() {
-    WithPackage(FPackage, FFileName, [this](unzFile zip) {
+    TUnpackBudget budget(MaxUnpackedBytes);
+    WithPackage(FPackage, FFileName, [&](unzFile zip) {
         QString workbookPart = QStringLiteral("xl/workbook.xml");
         const QString packageRelsPart = QStringLiteral("_rels/.rels");
-        if (const auto packageRels = ReadPart(zip, FFileName, packageRelsPart))
-            if (const auto document = FindRelationship(
-                    ReadRelationships(*packageRels, FFileName, packageRelsPart), "officeDocument"))
+        ParsePart(zip, FFileName, packageRelsPart, budget, [&](QXmlStreamReader& xml) {
+            if (const auto document =
+                    FindRelationship(ReadRelationships(xml), "officeDocument"))
                 workbookPart = ResolvePart(QString(), document->Target);
+        });
 
-        const auto workbook = ReadPart(zip, FFileName, workbookPart);
-        if (!workbook)
-            Fail(QStringLiteral("缺少工作簿内容 %1，不是有效的 Excel 工作簿").arg(workbookPart));
         const QString relsPart = RelationshipsPart(workbookPart);
-        const auto relsData = ReadPart(zip, FFileName, relsPart);
-        const QHash<QString, TRelationship> rels =
-            relsData ? ReadRelationships(*relsData, FFileName, relsPart) : QHash<QString, TRelationship>();
-
-        QXmlStreamReader xml(*workbook);
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            const QXmlStreamAttributes attributes = xml.attributes();
-            if (xml.name() == u"workbookPr") {
-                const auto date1904 = attributes.value(QLatin1String("date1904"));
-                FDate1904 = date1904 == u"1" || date1904 == u"true";
-            } else if (xml.name() == u"sheet") {
-                const auto relationship = rels.constFind(RelationshipId(attributes));
-                // Chart and dialog sheets hold no cells to import.
-                if (relationship != rels.cend() && relationship->Type.section(u'/', -1) != u"worksheet")
-                    continue;
-                FSheetNames << attributes.value(QLatin1String("name")).toString();
-                FSheetParts << (relationship != rels.cend() ? ResolvePart(workbookPart, relationship->Target)
-                                                            : QString());
-            }
-        }
-        if (xml.hasError())
-            FailXml(FFileName, workbookPart, xml);
+        QHash<QString, TRelationship> rels;
+        const bool hasRels = ParsePart(zip, FFileName, relsPart, budget, [&](QXmlStreamReader& xml) {
+            rels = ReadRelationships(xml);
+        });
+        const bool hasWorkbook = ParsePart(zip, FFileName, workbookPart, budget, [&](QXmlStreamReader& xml) {
+            ReadWorkbook(xml, workbookPart, rels);
+        });
+        if (!hasWorkbook)
+            Fail(QStringLiteral("缺少工作簿内容 %1，不是有效的 Excel 工作簿").arg(workbookPart));
 
         // Without the workbook's relationships the usual part names are the best guess.
         const auto partOf = [&](const QString& kind, const QString& usual) -> QString {
-            if (!relsData)
+            if (!hasRels)
                 return usual;
             const auto relationship = FindRelationship(rels, kind);
             return relationship ? ResolvePart(workbookPart, relationship->Target) : QString();
         };
         const QString sharedStringsPart = partOf("sharedStrings", QStringLiteral("xl/sharedStrings.xml"));
         if (!sharedStringsPart.isEmpty())
-            if (const auto data = ReadPart(zip, FFileName, sharedStringsPart))
-                ReadSharedStrings(*data, sharedStringsPart);
+            ParsePart(zip, FFileName, sharedStringsPart, budget,
+                      [&](QXmlStreamReader& xml) { ReadSharedStrings(xml, sharedStringsPart); });
         const QString stylesPart = partOf("styles", QStringLiteral("xl/styles.xml"));
         if (!stylesPart.isEmpty())
-            if (const auto data = ReadPart(zip, FFileName, stylesPart))
-                ReadStyles(*data, stylesPart);
+            ParsePart(zip, FFileName, stylesPart, budget, [&](QXmlStreamReader& xml) { ReadStyles(xml); });
     });
 }
 
-void TWorkbookReader::ReadSharedStrings(const QByteArray& data, const QString& part) {
-    QXmlStreamReader xml(data);
+void TWorkbookReader::ReadWorkbook(QXmlStreamReader& xml, const QString& part,
+                                   const QHash<QString, TRelationship>& rels) {
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            FSharedStrings << ReadRichText(xml);
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"workbookPr") {
+            const auto date1904 = attributes.value(QLatin1String("date1904"));
+            FDate1904 = date1904 == u"1" || date1904 == u"true";
+        } else if (xml.name() == u"sheet") {
+            const auto relationship = rels.constFind(RelationshipId(attributes));
+            // Chart and dialog sheets hold no cells to import.
+            if (relationship != rels.cend() && relationship->Type.section(u'/', -1) != u"worksheet")
+                continue;
+            if (FSheetNames.size() >= MaxSheets)
+                Fail(QStringLiteral("工作表超过了可以导入的 %1 个").arg(MaxSheets));
+            FSheetNames << attributes.value(QLatin1String("name")).toString();
+            FSheetParts << (relationship != rels.cend() ? ResolvePart(part, relationship->Target) : QString());
+        }
     }
-    if (xml.hasError())
-        FailXml(FFileName, part, xml);
 }
 
-void TWorkbookReader::ReadStyles(const QByteArray& data, const QString& part) {
+void TWorkbookReader::ReadSharedStrings(QXmlStreamReader& xml, const QString& part) {
+    qint64 characters = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"si")
+            continue;
+        if (FSharedStrings.size() >= TSheetCells::MaxCells)
+            Fail(QStringLiteral("%1 中的共享字符串超过了可以导入的 %2 个").arg(part).arg(TSheetCells::MaxCells));
+        FSharedStrings << ReadRichText(xml);
+        characters += FSharedStrings.last().size();
+        if (characters > TSheetCells::MaxTextChars)
+            Fail(QStringLiteral("%1 中的文字超过了可以导入的 %2 个字符").arg(part).arg(TSheetCells::MaxTextChars));
+    }
+}
+
+void TWorkbookReader::ReadStyles(QXmlStreamReader& xml) {
     QHash<int, QString> formatCodes;
     QList<int> cellFormats;
     // Only <numFmts> and <cellXfs> count: <dxfs> and <cellStyleXfs> hold formats of the same shape that
     // cells do not refer to by their s attribute.
     bool inFormats = false;
     bool inCellFormats = false;
-    QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
@@ -686,8 +631,6 @@ void TWorkbookReader::ReadStyles(const QByteArray& data, const QString& part) {
         else if (xml.name() == u"xf" && inCellFormats)
             cellFormats << attributes.value(QLatin1String("numFmtId")).toInt();
     }
-    if (xml.hasError())
-        FailXml(FFileName, part, xml);
     for (const int format : std::as_const(cellFormats)) {
         const auto code = formatCodes.constFind(format);
         FDateStyles << (code != formatCodes.cend() ? IsDateFormatCode(*code) : IsBuiltInDateFormat(format));
@@ -696,55 +639,58 @@ void TWorkbookReader::ReadStyles(const QByteArray& data, const QString& part) {
 
 TSqlRows TWorkbookReader::ReadXlsxSheet(qsizetype index) const {
     const QString part = FSheetParts[index];
-    QList<QVariantList> grid;
+    TSheetCells cells(FFileName, FSheetNames[index]);
+    TUnpackBudget budget(MaxUnpackedBytes);
     WithPackage(FPackage, FFileName, [&](unzFile zip) {
-        const auto data = part.isEmpty() ? std::nullopt : ReadPart(zip, FFileName, part);
-        if (!data)
+        const bool found = !part.isEmpty() && ParsePart(zip, FFileName, part, budget, [&](QXmlStreamReader& xml) {
+            ReadXlsxCells(xml, part, cells);
+        });
+        if (!found)
             Fail(QStringLiteral("工作表“%1”的内容缺失").arg(FSheetNames[index]));
-        QXmlStreamReader xml(*data);
-        int row = -1;
-        int column = -1;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == u"row") {
-                const auto number = xml.attributes().value(QLatin1String("r"));
-                if (number.isEmpty()) {
-                    ++row;
-                } else {
-                    bool ok = false;
-                    const int value = number.toInt(&ok);
-                    if (!ok || value < 1 || value > MaxRows)
-                        Fail(QStringLiteral("%1 中的行号 %2 无效").arg(part, number.toString()));
-                    row = value - 1;
-                }
-                column = -1;
-            } else if (xml.name() == u"c") {
-                const auto reference = xml.attributes().value(QLatin1String("r"));
-                if (reference.isEmpty()) {
-                    ++column;
-                } else {
-                    int referencedRow = -1;
-                    if (!ParseCellReference(reference, column, referencedRow))
-                        Fail(QStringLiteral("%1 中的单元格引用 %2 无效").arg(part, reference.toString()));
-                    if (referencedRow >= 0)
-                        row = referencedRow;
-                }
-                if (column >= MaxColumns)
-                    Fail(QStringLiteral("%1 中的列数超出了 Excel 的范围").arg(part));
-                row = std::max(row, 0);
-                const QVariant value = ReadXlsxCell(xml, part);
-                if (!value.isNull())
-                    Place(grid, row, column, value);
-            }
-        }
-        if (xml.hasError())
-            FailXml(FFileName, part, xml);
     });
-    return ToTable(grid);
+    return cells.ToTable();
 }
 
-QVariant TWorkbookReader::ReadXlsxCell(QXmlStreamReader& xml, const QString& part) const {
+void TWorkbookReader::ReadXlsxCells(QXmlStreamReader& xml, const QString& part, TSheetCells& cells) const {
+    int row = -1;
+    int column = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"row") {
+            const auto number = xml.attributes().value(QLatin1String("r"));
+            if (number.isEmpty()) {
+                ++row;
+            } else {
+                bool ok = false;
+                const int value = number.toInt(&ok);
+                if (!ok || value < 1 || value > TSheetCells::MaxRows)
+                    Fail(QStringLiteral("%1 中的行号 %2 无效").arg(part, number.toString()));
+                row = value - 1;
+            }
+            column = -1;
+        } else if (xml.name() == u"c") {
+            const auto reference = xml.attributes().value(QLatin1String("r"));
+            if (reference.isEmpty()) {
+                ++column;
+            } else {
+                int referencedRow = -1;
+                if (!ParseCellReference(reference, column, referencedRow))
+                    Fail(QStringLiteral("%1 中的单元格引用 %2 无效").arg(part, reference.toString()));
+                if (referencedRow >= 0)
+                    row = referencedRow;
+            }
+            if (column >= TSheetCells::MaxColumns)
+                Fail(QStringLiteral("%1 中的列数超出了 Excel 的范围").arg(part));
+            row = std::max(row, 0);
+            bool shared = false;
+            const QVariant value = ReadXlsxCell(xml, part, shared);
+            cells.Add(row, column, value, shared);
+        }
+    }
+}
+
+QVariant TWorkbookReader::ReadXlsxCell(QXmlStreamReader& xml, const QString& part, bool& shared) const {
     const QString type = xml.attributes().value(QLatin1String("t")).toString();
     const int style = xml.attributes().value(QLatin1String("s")).toInt();
     QString value;
@@ -760,8 +706,8 @@ QVariant TWorkbookReader::ReadXlsxCell(QXmlStreamReader& xml, const QString& par
             xml.skipCurrentElement();
         }
     }
-    if (xml.hasError())
-        FailXml(FFileName, part, xml);
+    if (xml.hasError()) // the part's parser reports it
+        return {};
 
     if (type == u"inlineStr")
         return TextValue(hasValue && inlineText.isEmpty() ? DecodeEscapes(value) : inlineText);
@@ -772,6 +718,7 @@ QVariant TWorkbookReader::ReadXlsxCell(QXmlStreamReader& xml, const QString& par
         const int index = value.trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= FSharedStrings.size())
             Fail(QStringLiteral("%1 引用了不存在的共享字符串 %2").arg(part, value));
+        shared = true;
         return TextValue(FSharedStrings[index]);
     }
     if (type == u"str")
@@ -821,20 +768,22 @@ TSqlRows TWorkbookReader::ReadXlsSheet(qsizetype index) const {
     if (freexl_select_active_worksheet(book.get(), static_cast<unsigned short>(index)) != FREEXL_OK ||
         freexl_worksheet_dimensions(book.get(), &rows, &columns) != FREEXL_OK)
         Fail(QStringLiteral("无法读取工作表“%1”").arg(FSheetNames[index]));
-    QList<QVariantList> grid(rows);
+    TSheetCells cells(FFileName, FSheetNames[index]);
     for (unsigned int row = 0; row < rows; ++row) {
-        grid[row].resize(columns);
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(book.get(), row, column, &cell) != FREEXL_OK)
                 Fail(QStringLiteral("无法读取工作表“%1”的第 %2 行").arg(FSheetNames[index]).arg(row + 1));
-            grid[row][column] = XlsValue(cell, dayZero);
+            cells.Add(row, column, XlsValue(cell, dayZero));
         }
     }
-    return ToTable(grid);
+    return cells.ToTable();
 }
 
 void TWorkbookReader::OpenCsv(const QByteArray& bytes) {
-    FCsvTable = ToTable(ParseCsv(DecodeCsv(bytes, FFileName)));
-    FSheetNames << QFileInfo(FFileName).completeBaseName();
+    const QString sheetName = QFileInfo(FFileName).completeBaseName();
+    TSheetCells cells(FFileName, sheetName);
+    ParseCsv(DecodeCsv(bytes, FFileName), cells);
+    FCsvTable = cells.ToTable();
+    FSheetNames << sheetName;
 }

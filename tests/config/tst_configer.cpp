@@ -55,6 +55,7 @@ private Q_SLOTS:
     void lookup_data();
     void lookup();
     void dialogControls();
+    void connectAtStartupRetriesWithTheSavedSettings_data();
     void connectAtStartupRetriesWithTheSavedSettings();
     void cancellingTheDialogEndsStartUp();
 
@@ -260,11 +261,21 @@ void TestConfiger::dialogControls() {
     QVERIFY(dialog.isVisible()); // Enter moved on, it did not close the dialog
 }
 
+// A saved file that is not there (a typo, a share not mounted yet) is never created in its place:
+// the dialog opens with the file's name.
+void TestConfiger::connectAtStartupRetriesWithTheSavedSettings_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("folder not there") << "/nonexistent-folder/none.db";
+    QTest::newRow("file not there in a folder that is") << "HOME/工资 2023.db";
+}
+
 void TestConfiger::connectAtStartupRetriesWithTheSavedSettings() {
+    QFETCH(QString, file);
+    file.replace(QStringLiteral("HOME"), FHome->path());
     {
         TConfiger config;
         config.defaultCon = false;
-        config.jetfile = QStringLiteral("/nonexistent-folder/none.db");
+        config.jetfile = file;
         config.Save();
     }
     int shown = 0;
@@ -278,6 +289,8 @@ void TestConfiger::connectAtStartupRetriesWithTheSavedSettings() {
     QCOMPARE(shown, 1);
     QCOMPARE(FPrompts->Messages.size(), 1);
     QVERIFY(FPrompts->LastText().startsWith(QStringLiteral("\r\n连接时失败,提示如下:")));
+    QVERIFY2(FPrompts->LastText().contains(file), qPrintable(FPrompts->LastText()));
+    QVERIFY(!QFile::exists(file));
     QVERIFY(QFile::exists(DefaultDatabaseFile()));
     QCOMPARE(Db().ConnectionValue(QStringLiteral("Data Source")), DefaultDatabaseFile());
     QVERIFY(TConfiger().defaultCon);

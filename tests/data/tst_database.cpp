@@ -34,6 +34,11 @@ private Q_SLOTS:
     void statementsReopenAClosedConnection();
     void newKeyIsMaxPlusOneInsideATransaction();
     void concurrentNewKeysNeverCollide();
+    void errorsNeverShowBoundValues_data();
+    void errorsNeverShowBoundValues();
+    void controlCharactersAreRefused_data();
+    void controlCharactersAreRefused();
+    void failedStatementsInATransactionLeaveNothingPrepared();
 
 private:
     static void CreateTable();
@@ -437,6 +442,120 @@ void TestDatabase::concurrentNewKeysNeverCollide() {
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QStringLiteral("\n"))));
     QCOMPARE(Count(), 2 * kPerWorker);
     QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select max(Id) from t1"))), 2 * kPerWorker);
+}
+
+// A password digest, as the password change binds it: whatever fails, the error never shows it.
+const QString kSecret = QStringLiteral("pbkdf2$10000$c2VjcmV0LXNhbHQ$ZGlnZXN0LW9mLXRoZS1uZXctcGFzc3dvcmQ");
+
+void TestDatabase::errorsNeverShowBoundValues_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("id");
+    QTest::addColumn<bool>("failsOnSqlite"); // SQLite stores a text in a number column as it comes
+    QTest::newRow("not-null column left empty")
+        << "insert into secret(Id, Digest, Amount) values (:Id, :Digest, null)" << QVariant(1) << true;
+    QTest::newRow("duplicate key")
+        << "insert into secret(Id, Digest, Amount) values (:Id, :Digest, 1)" << QVariant(4711) << true;
+    QTest::newRow("text where a number belongs")
+        << "select Id from secret where Id = :Id and Digest = :Digest" << QVariant(kSecret) << false;
+}
+
+void TestDatabase::errorsNeverShowBoundValues() {
+    QFETCH(QString, sql);
+    QFETCH(QVariant, id);
+    QFETCH(bool, failsOnSqlite);
+    TTableDef table(QStringLiteral("secret"));
+    table.Int(QStringLiteral("Id"), true).Text(QStringLiteral("Digest"), 100).Column(QStringLiteral("Amount"), TColumnType::Float, 0, true)
+        .Key({QStringLiteral("Id")});
+    for (const QString& statement : TSchemaDdl(Db().Engine()).CreateTable(table))
+        Db().Execute(statement);
+    Db().ExecSQL(QStringLiteral("insert into secret(Id, Digest, Amount) values (4711, 'x', 1)"));
+
+    const TDBParameters params{MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("Digest"), kSecret)};
+    try {
+        Db().Select(sql, params);
+        QVERIFY2(!failsOnSqlite && !Db().IsServer(), "the statement should have failed");
+    } catch (const EDatabaseError& e) {
+        QVERIFY2(e.Message().endsWith(QStringLiteral("\r\n") + sql), qPrintable(e.Message()));
+        QVERIFY2(!e.Message().contains(QStringLiteral("c2VjcmV0")), qPrintable(e.Message()));
+        QVERIFY2(!e.Message().contains(QStringLiteral("4711")), qPrintable(e.Message()));
+        QVERIFY(!e.EngineMessage().isEmpty());
+    }
+}
+
+void TestDatabase::controlCharactersAreRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("NUL") << QStringLiteral("ab") + QChar(0) + QStringLiteral("c") << true;
+    QTest::newRow("NUL alone") << QString(QChar(0)) << true;
+    QTest::newRow("start of heading") << QStringLiteral("a\x01") << true;
+    QTest::newRow("escape") << QStringLiteral("\x1b[31m红") << true;
+    QTest::newRow("unit separator") << QStringLiteral("a\x1f") << true;
+    QTest::newRow("tab, CR and LF stay") << QStringLiteral("第一行\t甲\r\n第二行\n第三行\r") << false;
+    QTest::newRow("delete and beyond stay") << QStringLiteral("a\x7f\u00a0\u3000b") << false;
+}
+
+void TestDatabase::controlCharactersAreRefused() {
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    const QString sql = QStringLiteral("insert into t1(Id, [Note]) values (:Id, :Note)");
+    const TDBParameters params{MakeParam(QStringLiteral("Id"), 1), MakeParam(QStringLiteral("Note"), text)};
+    if (!refused) {
+        QCOMPARE(Db().ExecSQL(sql, params), 1);
+        QCOMPARE(VarToText(Db().SelectValue(QStringLiteral("select [Note] from t1"))), text);
+        return;
+    }
+    try {
+        Db().ExecSQL(sql, params);
+        QFAIL("a control character was stored");
+    } catch (const EDatabaseError& e) {
+        QVERIFY2(e.EngineMessage().contains(QStringLiteral("Note")) && e.EngineMessage().contains(QStringLiteral("控制字符")),
+                 qPrintable(e.Message()));
+        QVERIFY2(!e.Message().contains(text), qPrintable(e.Message()));
+        QVERIFY(e.Message().endsWith(QStringLiteral("\r\n") + sql));
+    }
+    QCOMPARE(Count(), 0);
+    // The connection goes on working, inside a transaction too.
+    TTransaction transaction;
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, Db().ExecSQL(sql, params));
+    Insert(2, QStringLiteral("after"));
+    transaction.Commit();
+    QCOMPARE(Count(), 1);
+}
+
+namespace {
+
+QStringList gWarnings;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg)
+        gWarnings << text;
+    gPreviousHandler(type, context, text);
+}
+
+} // namespace
+
+// The statement that failed is released only once the transaction is over: inside the failed
+// transaction PostgreSQL takes no command but the rollback.
+void TestDatabase::failedStatementsInATransactionLeaveNothingPrepared() {
+    Insert(1, QStringLiteral("one"));
+    gWarnings.clear();
+    gPreviousHandler = qInstallMessageHandler(CollectWarnings);
+    for (int round = 0; round < 3; ++round) {
+        try {
+            TTransaction transaction;
+            Insert(2, QStringLiteral("two"));
+            Db().ExecSQL(QStringLiteral("insert into t1(Id, Name) values (:Id, :Name)"),
+                         {MakeParam(QStringLiteral("Id"), 1), MakeParam(QStringLiteral("Name"), QStringLiteral("dup"))});
+            transaction.Commit();
+        } catch (const EDatabaseError&) {
+        }
+    }
+    qInstallMessageHandler(gPreviousHandler);
+    QVERIFY2(gWarnings.filter(QStringLiteral("free statement")).isEmpty(), qPrintable(gWarnings.join(u'\n')));
+    QCOMPARE(Count(), 1);
+    if (Db().IsServer())
+        QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select count(*) from pg_prepared_statements"))), 0);
 }
 
 QTEST_MAIN(TestDatabase)

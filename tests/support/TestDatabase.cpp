@@ -5,6 +5,7 @@
 #include "data/ScriptedPrompter.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -41,7 +42,13 @@ QString TFreshDatabase::ServerConnectionString(const QString& database) {
 
 TFreshDatabase::TFreshDatabase() : FEngine(EngineUnderTest()) {
     if (FEngine == TEngine::SQLite) {
-        FConnectionString = TConnectionString::ForSqlite(FFolder.filePath(QStringLiteral("test.db")));
+        // An empty file is an empty database to SQLite; the program itself creates no file but
+        // the default database.
+        const QString file = FFolder.filePath(QStringLiteral("test.db"));
+        QFile created(file);
+        if (!created.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot create " + file.toStdString());
+        FConnectionString = TConnectionString::ForSqlite(file);
         return;
     }
     FDatabaseName = QStringLiteral("zqt_%1_%2").arg(QCoreApplication::applicationPid()).arg(gDatabaseCounter.fetchAndAddRelaxed(1) + 1);

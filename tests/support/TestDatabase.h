@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 // A fresh, empty database on the engine under test (ZQHRM_TEST_ENGINE=sqlite|postgres), dropped
-// when the object goes. PostgreSQL tests reach the throwaway server that the test command starts
+// when the object goes (on SQLite an empty file in a temporary folder). PostgreSQL tests reach the throwaway server that the test command starts
 // (ZQHRM_PG_HOST, ZQHRM_PG_PORT, ZQHRM_PG_USER); without it they fail rather than pass unseen.
 class TFreshDatabase {
 public:
