@@ -148,6 +148,8 @@ void TDatabase::ConfigureSession() {
     if (IsServer()) {
         ExecRaw(QStringLiteral("set statement_timeout = %1").arg(CommandTimeoutSeconds * 1000));
         ExecRaw(QStringLiteral("set client_min_messages = warning"));
+        // Whatever the server's default, a backslash in a quoted text is a plain character.
+        ExecRaw(QStringLiteral("set standard_conforming_strings = on"));
     } else {
         ExecRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(ConnectTimeoutSeconds * 1000));
         ExecRaw(QStringLiteral("PRAGMA foreign_keys = ON"));

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void providerHelpersOnTheEngine();
     void connectFailureShowsOneMessage();
     void statementsReopenAClosedConnection();
+    void backslashesArePlainWhateverTheServerDefault();
     void newKeyIsMaxPlusOneInsideATransaction();
     void concurrentNewKeysNeverCollide();
     void errorsNeverShowBoundValues_data();
@@ -385,6 +386,18 @@ void TestDatabase::connectFailureShowsOneMessage() {
     QVERIFY(other.IsConnected());
     QCOMPARE(prompts.Messages.size(), 1);
     QCOMPARE(VarToText(other.SelectValue(QStringLiteral("select LoginId from [operator]"))), QStringLiteral("sa"));
+}
+
+// A server (or database) set to the old escape rules must not make '\' an escape: quoted texts read
+// the same on every workstation and engine.
+void TestDatabase::backslashesArePlainWhateverTheServerDefault() {
+    if (Db().IsServer()) {
+        const QString name = VarToText(Db().SelectValue(QStringLiteral("select current_database()")));
+        Db().Execute(QStringLiteral("alter database %1 set standard_conforming_strings = off").arg(name));
+    }
+    TDatabase other;
+    QVERIFY(other.Connect(FFixture->Database().ConnectionString()));
+    QCOMPARE(VarToInt(other.SelectValue(QStringLiteral("select length('a\\')"))), 2);
 }
 
 void TestDatabase::statementsReopenAClosedConnection() {
