@@ -30,6 +30,9 @@ QString EngineMessage(const QSqlError& error) {
 }
 
 [[noreturn]] void Fail(const QString& message, const QString& sql) { throw EDatabaseError(message, sql); }
+[[noreturn]] void Fail(const QSqlError& error, const QString& sql) {
+    throw EDatabaseError(EngineMessage(error), sql, error.nativeErrorCode());
+}
 
 bool IsIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
@@ -187,7 +190,7 @@ void TDatabase::EnsureOpen(const QString& sql) {
 void TDatabase::ExecRaw(const QString& sql) {
     QSqlQuery query(Handle());
     if (!query.exec(sql))
-        Fail(EngineMessage(query.lastError()), sql);
+        Fail(query.lastError(), sql);
     while (query.next()) {
     }
     query.finish();
@@ -234,7 +237,7 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
         ok = query.exec(prepared.Text);
     } else {
         if (!query.prepare(prepared.Text))
-            Fail(EngineMessage(query.lastError()), sql);
+            Fail(query.lastError(), sql);
         for (const QString& name : prepared.ParameterNames) {
             auto param = std::find_if(params.begin(), params.end(), [&](const TDBParameter& p) {
                 return p.Name.compare(name, Qt::CaseInsensitive) == 0;
@@ -253,7 +256,7 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
         ok = query.exec();
     }
     if (!ok)
-        Fail(EngineMessage(query.lastError()), sql);
+        Fail(query.lastError(), sql);
 
     int affected = 0;
     if (rows) {
@@ -270,7 +273,7 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
             rows->AddRow(std::move(row));
         }
         if (query.lastError().isValid())
-            Fail(EngineMessage(query.lastError()), sql);
+            Fail(query.lastError(), sql);
     } else {
         affected = (IsServer() || ReportsRowCount(sql)) ? std::max(0, query.numRowsAffected()) : 0;
     }
