@@ -18,7 +18,8 @@ void TPickListSet::Load(bool force) {
     FStored.clear();
     const TDataSet& ds = DataSet();
     for (int row = 0; row < ds.RecordCount(); ++row)
-        FStored.insert(VarToInt(ds.ValueAt(row, KeyField->Index())), VarToText(ds.ValueAt(row, ListField->Index())));
+        FStored.insert(VarToInt(ds.ValueAt(row, KeyField->Index())),
+                       VarToText(ds.ValueAt(row, ListField->Index())));
 }
 
 int TPickListSet::Count() {
@@ -118,10 +119,12 @@ void TPickListSet::SetListByLabel(const QString& label, const QString& text) {
 
 // The label is part of the match: a key that was deleted and drawn again belongs to another list.
 void TPickListSet::WriteList(int key, const QString& label, const QString& text) {
-    if (Db().ExecSQL(QStringLiteral("update options set [List]=:List where [Key]=:Key and coalesce([Label], '')=:Label"),
+    if (Db().ExecSQL(QStringLiteral(
+                         "update options set [List]=:List where [Key]=:Key and coalesce([Label], '')=:Label"),
                      {MakeParam(QStringLiteral("List"), text), MakeParam(QStringLiteral("Key"), key),
                       MakeParam(QStringLiteral("Label"), label)}) != 1)
-        throw EAppError(QStringLiteral("选项列表\"%1\"没有保存: 它已经不存在(可能已被其他工作站删除).").arg(label));
+        throw EAppError(
+            QStringLiteral("选项列表\"%1\"没有保存: 它已经不存在(可能已被其他工作站删除).").arg(label));
 }
 
 // Writes the lists changed in memory, row by row, without moving the cursor: a list left as it was

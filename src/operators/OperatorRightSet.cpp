@@ -5,8 +5,8 @@
 #include "data/Prompts.h"
 #include "data/Transaction.h"
 #include <QRegularExpression>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -118,7 +118,7 @@ QList<ROperatorRight> TOperatorRightSet::LoadRights(const QString& loginId) {
 }
 
 ROperatorRight TOperatorRightSet::Merge(const ROperatorRight& stored, const ROperatorRight& loaded,
-                                       const ROperatorRight& edited) {
+                                        const ROperatorRight& edited) {
     ROperatorRight merged = stored;
     merged.EmpViewAll = MergedFlag(stored.EmpViewAll, loaded.EmpViewAll, edited.EmpViewAll);
     merged.EmpDepts = MergedDepts(stored.EmpDepts, loaded.EmpDepts, edited.EmpDepts);
@@ -145,7 +145,8 @@ bool TOperatorRightSet::SaveRights(const QList<ROperatorRight>& loaded, const QL
     return false;
 }
 
-QString TOperatorRightSet::WriteRights(const QList<ROperatorRight>& loaded, const QList<ROperatorRight>& edited) {
+QString TOperatorRightSet::WriteRights(const QList<ROperatorRight>& loaded,
+                                       const QList<ROperatorRight>& edited) {
     for (const ROperatorRight& right : edited) {
         const ROperatorRight before = LoadedFor(loaded, right.LoginId);
         if (Encode(before) != Encode(right) && !WriteRight(before, right))
@@ -158,8 +159,10 @@ QString TOperatorRightSet::WriteRights(const QList<ROperatorRight>& loaded, cons
 // read and the write.
 bool TOperatorRightSet::WriteRight(const ROperatorRight& loaded, const ROperatorRight& edited) {
     const TDBParameters key{MakeParam(QStringLiteral("LoginId"), edited.LoginId)};
-    const TSqlRows rows = Db().Select(
-        QStringLiteral("select XRights from [operator] where LoginId=:LoginId") + Db().Dialect().RowLockClause(), key);
+    const TSqlRows rows =
+        Db().Select(QStringLiteral("select XRights from [operator] where LoginId=:LoginId") +
+                        Db().Dialect().RowLockClause(),
+                    key);
     if (rows.IsEmpty())
         return false;
     const QString stored = VarToText(rows.Scalar());
@@ -168,6 +171,6 @@ bool TOperatorRightSet::WriteRight(const ROperatorRight& loaded, const ROperator
         return true;
     TDBParameters params = key;
     params << MakeParam(QStringLiteral("XRights"), merged);
-    return Db().ExecSQL(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"), params) ==
-           1;
+    return Db().ExecSQL(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
+                        params) == 1;
 }

@@ -98,8 +98,10 @@ void TOperatorSet::UpdateOperator(const QString& loginId, const QString& passwor
     }
 
     TTransaction transaction;
-    const TSqlRows stored = Db().Select(
-        QStringLiteral("select Rights from [operator] where LoginId=:LoginId") + Db().Dialect().RowLockClause(), key);
+    const TSqlRows stored =
+        Db().Select(QStringLiteral("select Rights from [operator] where LoginId=:LoginId") +
+                        Db().Dialect().RowLockClause(),
+                    key);
     if (stored.IsEmpty())
         ThrowGone(loginId);
     if (const auto written = RightsToWrite(loadedRights, VarToText(stored.Scalar()), rights)) {
@@ -111,7 +113,8 @@ void TOperatorSet::UpdateOperator(const QString& loginId, const QString& passwor
                      params) != 1)
         ThrowGone(loginId);
     const TSqlRows now = Db().Select(
-        QStringLiteral("select Name, Contact, [Note], Rights, [Password] from [operator] where LoginId=:LoginId"),
+        QStringLiteral(
+            "select Name, Contact, [Note], Rights, [Password] from [operator] where LoginId=:LoginId"),
         key);
     transaction.AfterCommit(this, [this, loginId, row = now.Rows.value(0)] { ShowStored(loginId, row); });
     transaction.Commit();
@@ -119,8 +122,8 @@ void TOperatorSet::UpdateOperator(const QString& loginId, const QString& passwor
 
 // A text column is written only when the window changed it, or when the list does not hold the
 // operator and so cannot tell.
-void TOperatorSet::AddChangedTexts(bool listed, const QList<QPair<TField*, QString>>& texts, QStringList& sets,
-                                   TDBParameters& params) const {
+void TOperatorSet::AddChangedTexts(bool listed, const QList<QPair<TField*, QString>>& texts,
+                                   QStringList& sets, TDBParameters& params) const {
     for (const auto& [field, value] : texts)
         if (!listed || field->AsString() != value) {
             sets << QStringLiteral("[%1]=:%1").arg(field->FieldName());
@@ -128,8 +131,8 @@ void TOperatorSet::AddChangedTexts(bool listed, const QList<QPair<TField*, QStri
         }
 }
 
-std::optional<QString> TOperatorSet::RightsToWrite(const std::optional<QString>& loaded, const QString& stored,
-                                                   const QString& edited) {
+std::optional<QString> TOperatorSet::RightsToWrite(const std::optional<QString>& loaded,
+                                                   const QString& stored, const QString& edited) {
     if (!loaded)
         return edited;
     if (TRightCatalog::SameRights(*loaded, edited))

@@ -156,10 +156,10 @@ bool TDepartmentSet::InsertDepartment(RDepartment& record) {
 QString TDepartmentSet::InsertUnder(TDatabase& db, RDepartment& record) {
     const QString& father = record.FatherCode;
     // A parent deleted meanwhile is not read at all: a delete under way is waited for.
-    if (!father.isEmpty() &&
-        db.Select(QStringLiteral("select Id from department where Code=:Code") + db.Dialect().RowLockClause(true),
-                  {MakeParam(QStringLiteral("Code"), father)})
-            .IsEmpty())
+    if (!father.isEmpty() && db.Select(QStringLiteral("select Id from department where Code=:Code") +
+                                           db.Dialect().RowLockClause(true),
+                                       {MakeParam(QStringLiteral("Code"), father)})
+                                 .IsEmpty())
         return QStringLiteral("对不起, 上级部门已经不存在(可能已被其他工作站删除).");
     record.Id = db.NewKey(QStringLiteral("department"));
     const TSqlRows siblings =

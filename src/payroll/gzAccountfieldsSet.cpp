@@ -151,9 +151,10 @@ int TgzAccountfieldsSet::InsertItem(RgzAccountfield& record) {
     const TDBParameters account{MakeParam(QStringLiteral("AcountId"), record.AcountId)};
     // The column goes into the table the set owns as stored, whatever name the record carries; the
     // set's row is held, so no move puts an item on the place this one takes.
-    const TSqlRows owner = Db().Select(
-        QStringLiteral("select Acountable from gz_account where Id=:AcountId") + Db().Dialect().RowLockClause(),
-        account);
+    const TSqlRows owner =
+        Db().Select(QStringLiteral("select Acountable from gz_account where Id=:AcountId") +
+                        Db().Dialect().RowLockClause(),
+                    account);
     if (owner.Count() != 1)
         throw EAppError(QStringLiteral("项目所属的账套已经不存在(可能已被其他工作站删除)."));
     record.TableName = VarToText(owner.Scalar());
@@ -178,11 +179,13 @@ int TgzAccountfieldsSet::InsertItem(RgzAccountfield& record) {
 QString TgzAccountfieldsSet::NotWritten(const RgzAccountfield& record) const {
     if (record.Id <= 0)
         return QStringLiteral("对不起, 项目\"%1\"没有保存.").arg(record.FieldLabel);
-    return QStringLiteral("对不起, 没有保存: 项目\"%1\"已经不存在(可能已被其他工作站删除).").arg(record.FieldLabel);
+    return QStringLiteral("对不起, 没有保存: 项目\"%1\"已经不存在(可能已被其他工作站删除).")
+        .arg(record.FieldLabel);
 }
 
 bool TgzAccountfieldsSet::LockAccount(TDatabase& db, int accountId) {
-    return !db.Select(QStringLiteral("select Id from gz_account where Id=:AcountId") + db.Dialect().RowLockClause(),
+    return !db.Select(QStringLiteral("select Id from gz_account where Id=:AcountId") +
+                          db.Dialect().RowLockClause(),
                       {MakeParam(QStringLiteral("AcountId"), accountId)})
                 .IsEmpty();
 }
@@ -264,7 +267,8 @@ bool TgzAccountfieldsSet::MoveDown(const RgzAccountfield& item) {
 bool TgzAccountfieldsSet::MoveItem(TDatabase& db, int itemId, int step) {
     const TDBParameters item{MakeParam(QStringLiteral("Id"), itemId)};
     TTransaction transaction(db);
-    const TSqlRows owner = db.Select(QStringLiteral("select AcountId from gz_accountfields where Id=:Id"), item);
+    const TSqlRows owner =
+        db.Select(QStringLiteral("select AcountId from gz_accountfields where Id=:Id"), item);
     if (owner.Count() != 1 || !LockAccount(db, VarToInt(owner.Scalar())))
         return false;
     const TSqlRows rows =
@@ -278,7 +282,8 @@ bool TgzAccountfieldsSet::MoveItem(TDatabase& db, int itemId, int step) {
                 MakeParam(QStringLiteral("Neighbour"), index + step),
                 MakeParam(QStringLiteral("AcountId"), rows.Value(0, 1))});
     if (db.ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where Id=:Id"),
-                   {MakeParam(QStringLiteral("FieldIndex"), index + step), MakeParam(QStringLiteral("Id"), itemId)}) != 1)
+                   {MakeParam(QStringLiteral("FieldIndex"), index + step),
+                    MakeParam(QStringLiteral("Id"), itemId)}) != 1)
         return false;
     transaction.Commit();
     return true;

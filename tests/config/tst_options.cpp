@@ -39,6 +39,17 @@ private:
     std::unique_ptr<TDbFixture> FFixture;
 };
 
+namespace {
+
+// The list "其他" as another workstation adds it: its key drawn under the key lock.
+void AddListElsewhere(TDatabase& db) {
+    const int key = db.NewKey(QStringLiteral("options"), QStringLiteral("[Key]"));
+    db.ExecSQL(QStringLiteral("insert into options([Key], [Label], List) values (:Key, '其他', 'x')"),
+               {MakeParam(QStringLiteral("Key"), key)});
+}
+
+} // namespace
+
 void TestOptions::init() {
     FFixture = std::make_unique<TDbFixture>();
     ResetOptions();
@@ -248,12 +259,7 @@ void TestOptions::paddingNeverTakesAnotherWorkstationsList() {
     TPickListSet lists;
     QCOMPARE(lists.Count(), 29);
     const TOtherWorkstation other(FFixture->Database().ConnectionString());
-    auto otherAdds = [&] {
-        other.Run([](TDatabase& db) {
-            db.ExecSQL(QStringLiteral("insert into options([Key], [Label], List) values (:Key, '其他', 'x')"),
-                       {MakeParam(QStringLiteral("Key"), db.NewKey(QStringLiteral("options"), QStringLiteral("[Key]")))});
-        });
-    };
+    auto otherAdds = [&] { other.Run(AddListElsewhere); };
     if (otherFirst)
         otherAdds();
     lists.SetCount(31);
@@ -301,8 +307,7 @@ void TestOptions::aKeyDrawnAgainElsewhereIsNotWrittenOver() {
     QCOMPARE(lists.Count(), 29);
     TOtherWorkstation(FFixture->Database().ConnectionString()).Run([](TDatabase& db) {
         db.ExecSQL(QStringLiteral("delete from options where [Key]=29"));
-        db.ExecSQL(QStringLiteral("insert into options([Key], [Label], List) values (:Key, '其他', 'x')"),
-                   {MakeParam(QStringLiteral("Key"), db.NewKey(QStringLiteral("options"), QStringLiteral("[Key]")))});
+        AddListElsewhere(db);
     });
     QVERIFY_THROWS_EXCEPTION(EAppError, lists.SetList(28, QStringLiteral("本机"), true));
     lists.SetList(28, QStringLiteral("本机"));

@@ -41,7 +41,8 @@ void TestDbErrorKind::uniqueViolations_data() {
     QTest::newRow("operator name taken")
         << "insert into [operator](LoginId, [Password], Name) values ('sa', '', 'again')" << true;
     QTest::newRow("missing value") << "insert into k(Id, Code) values (3, 'c')" << false;
-    QTest::newRow("missing parent") << "insert into k(Id, Code, Name, Parent) values (4, 'd', 'z', 99)" << false;
+    QTest::newRow("missing parent") << "insert into k(Id, Code, Name, Parent) values (4, 'd', 'z', 99)"
+                                    << false;
     QTest::newRow("unknown column") << "insert into k(Id, Nothing) values (5, 'e')" << false;
     QTest::newRow("syntax") << "insert k values" << false;
 }
@@ -63,7 +64,8 @@ void TestDbErrorKind::uniqueViolations() {
 // Refusals that never reached the engine carry no code and are never taken for a unique violation,
 // whatever their words.
 void TestDbErrorKind::refusalsOfTheProgramItself() {
-    QVERIFY(!TDbErrorKind::IsUniqueViolation(EDatabaseError(QStringLiteral("UNIQUE constraint failed: k.Id"))));
+    const EDatabaseError worded(QStringLiteral("UNIQUE constraint failed: k.Id"));
+    QVERIFY(!TDbErrorKind::IsUniqueViolation(worded));
     try {
         Db().ExecSQL(QStringLiteral("insert into k(Id, Code, Name) values (1, 'a', 'x')"),
                      {MakeParam(QStringLiteral("NotThere"), 1)});

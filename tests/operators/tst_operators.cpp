@@ -465,7 +465,9 @@ void TestOperators::mergingAdvancedRights() {
     QFETCH(QString, stored);
     QFETCH(QString, loaded);
     QFETCH(QString, edited);
-    auto decode = [](const QString& text) { return TOperatorRightSet::Decode(QStringLiteral("zhang"), text, {}); };
+    auto decode = [](const QString& text) {
+        return TOperatorRightSet::Decode(QStringLiteral("zhang"), text, {});
+    };
     QTEST(TOperatorRightSet::Encode(TOperatorRightSet::Merge(decode(stored), decode(loaded), decode(edited))),
           "merged");
 }
@@ -475,8 +477,9 @@ void TestOperators::mergingAdvancedRights() {
 void TestOperators::advancedRightsKeepAnotherAdministratorsChanges() {
     InsertOperator(QStringLiteral("li"), {});
     InsertOperator(QStringLiteral("zhang"), {});
+    const QString both = QStringLiteral("EmpViewAllDept=0\r\nEmpViewDept0=01\r\nGzViewAllDept=0");
     Db().ExecSQL(QStringLiteral("update [operator] set XRights=:X where LoginId<>'sa'"),
-                 {MakeParam(QStringLiteral("X"), QStringLiteral("EmpViewAllDept=0\r\nEmpViewDept0=01\r\nGzViewAllDept=0"))});
+                 {MakeParam(QStringLiteral("X"), both)});
     const QList<ROperatorRight> loaded = TOperatorRightSet::LoadRights();
     QList<ROperatorRight> edited = loaded;
     ROperatorRight& zhang = edited[2];
@@ -485,9 +488,10 @@ void TestOperators::advancedRightsKeepAnotherAdministratorsChanges() {
     zhang.GzViewAll = true;
     Other().Run([](TDatabase& db) {
         db.ExecSQL(QStringLiteral("update [operator] set XRights='EmpViewAllDept=-1' where LoginId='li'"));
+        const QString added =
+            QStringLiteral("EmpViewAllDept=0\r\nEmpViewDept0=01\r\nEmpViewDept1=02\r\nGzViewAllDept=0");
         db.ExecSQL(QStringLiteral("update [operator] set XRights=:X where LoginId='zhang'"),
-                   {MakeParam(QStringLiteral("X"),
-                              QStringLiteral("EmpViewAllDept=0\r\nEmpViewDept0=01\r\nEmpViewDept1=02\r\nGzViewAllDept=0"))});
+                   {MakeParam(QStringLiteral("X"), added)});
     });
 
     QVERIFY(TOperatorRightSet::SaveRights(loaded, edited));
@@ -504,12 +508,13 @@ void TestOperators::aNameTakenMeanwhileIsRefusedInTheSystemsWords() {
     QString refusal;
     Other().Race(
         [](TDatabase& db) {
-            db.ExecSQL(QStringLiteral("insert into [operator](LoginId,[Password],Name,Contact,[Note],Rights,XRights)"
-                                      "values('wang','','王五','','','','')"));
+            db.ExecSQL(QStringLiteral("insert into [operator](LoginId,[Password],Name,Contact,[Note],Rights,"
+                                      "XRights)values('wang','','王五','','','','')"));
         },
         [&] {
             try {
-                operators.AddOperator(QStringLiteral("wang"), QStringLiteral("pw"), {}, {}, {}, QStringLiteral("王"));
+                operators.AddOperator(QStringLiteral("wang"), QStringLiteral("pw"), {}, {}, {},
+                                      QStringLiteral("王"));
             } catch (const EAppError& e) {
                 refusal = e.Message();
             }

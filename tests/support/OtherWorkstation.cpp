@@ -17,8 +17,8 @@ constexpr int kSqliteMomentMs = 300;
 constexpr int kServerLimitMs = 60000;
 
 bool WaitsForALock(TDatabase& db, int pid) {
-    return VarToInt(db.SelectValue(QStringLiteral("select count(*) from pg_locks where pid=:Pid and not granted"),
-                                   {MakeParam(QStringLiteral("Pid"), pid)})) > 0;
+    const QString sql = QStringLiteral("select count(*) from pg_locks where pid=:Pid and not granted");
+    return VarToInt(db.SelectValue(sql, {MakeParam(QStringLiteral("Pid"), pid)})) > 0;
 }
 
 // Holds the other transaction open until this workstation waits for it or is done.
@@ -39,8 +39,10 @@ void TOtherWorkstation::Run(const std::function<void(TDatabase&)>& work) const {
     Race(work, [] {});
 }
 
-void TOtherWorkstation::Race(const std::function<void(TDatabase&)>& theirs, const std::function<void()>& mine) const {
-    const int minePid = Db().IsServer() ? VarToInt(Db().SelectValue(QStringLiteral("select pg_backend_pid()"))) : 0;
+void TOtherWorkstation::Race(const std::function<void(TDatabase&)>& theirs,
+                             const std::function<void()>& mine) const {
+    const int minePid =
+        Db().IsServer() ? VarToInt(Db().SelectValue(QStringLiteral("select pg_backend_pid()"))) : 0;
     std::promise<bool> started; // whether `theirs` went through
     std::future<bool> startedFuture = started.get_future();
     std::atomic<bool> mineDone{false};
