@@ -12,8 +12,14 @@ TPickListSet::TPickListSet(QObject* parent) : TRecordSet(parent) {
 }
 
 void TPickListSet::Load(bool force) {
-    if (force || !DataSet().Active())
-        Open(QStringLiteral("select * from options order by [Key]"));
+    if (!force && DataSet().Active())
+        return;
+    Open(QStringLiteral("select * from options order by [Key]"));
+    FStored.clear();
+    const TDataSet& ds = DataSet();
+    for (int row = 0; row < ds.RecordCount(); ++row)
+        FStored.insert(VarToInt(ds.ValueAt(row, KeyField->Index())),
+                       VarToText(ds.ValueAt(row, ListField->Index())));
 }
 
 int TPickListSet::Count() {
@@ -21,14 +27,33 @@ int TPickListSet::Count() {
     return DataSet().RecordCount();
 }
 
+// A key taken from memory may have gone to another workstation's list since the lists were read:
+// the new lists draw theirs under the key lock.
 void TPickListSet::SetCount(int n) {
     Load();
-    TDataSet& ds = DataSet();
-    while (ds.RecordCount() < n) {
-        ds.Last();
-        const int key = ds.IsEmpty() ? 1 : KeyField->AsInteger() + 1;
-        ds.AppendRecord({key, QString(), QString()});
-    }
+    QList<int> keys;
+    TTransaction transaction;
+    for (int count = DataSet().RecordCount(); count < n; ++count)
+        keys << InsertList(QString(), QString());
+    transaction.AfterCommit(this, [this, keys] {
+        for (int key : keys)
+            AppendList(key, QString(), QString());
+    });
+    transaction.Commit();
+}
+
+int TPickListSet::InsertList(const QString& label, const QString& text) {
+    const int key = Db().NewKey(QStringLiteral("options"), QStringLiteral("[Key]"));
+    Db().Execute(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
+                 {MakeParam(QStringLiteral("Key"), key), MakeParam(QStringLiteral("Label"), label),
+                  MakeParam(QStringLiteral("List"), text)});
+    return key;
+}
+
+void TPickListSet::AppendList(int key, const QString& label, const QString& text) {
+    FStored.insert(key, text);
+    if (DataSet().Active())
+        DataSet().AppendRecord({key, label, text});
 }
 
 void TPickListSet::MoveTo(int index) {
@@ -65,6 +90,7 @@ void TPickListSet::SetList(int index, const QString& text, bool saveNow) {
 }
 
 void TPickListSet::RememberList(int key, const QString& text) {
+    FStored.insert(key, text);
     if (!DataSet().Active() || !DataSet().Locate(KeyField->FieldName(), key))
         return;
     DataSet().Edit();
@@ -85,43 +111,38 @@ void TPickListSet::SetListByLabel(const QString& label, const QString& text) {
         DataSet().Post();
         return;
     }
-    // Lists added by SetCount are not written yet; their keys are taken as well.
-    int key = 1;
-    if (!DataSet().IsEmpty()) {
-        DataSet().Last();
-        key = KeyField->AsInteger() + 1;
-    }
     TTransaction transaction;
-    key = std::max(key, Db().NewKey(QStringLiteral("options"), QStringLiteral("[Key]")));
-    Db().Execute(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
-                 {MakeParam(QStringLiteral("Key"), key), MakeParam(QStringLiteral("Label"), label),
-                  MakeParam(QStringLiteral("List"), text)});
-    transaction.AfterCommit(this, [=, this] {
-        if (DataSet().Active())
-            DataSet().AppendRecord({key, label, text});
-    });
+    const int key = InsertList(label, text);
+    transaction.AfterCommit(this, [=, this] { AppendList(key, label, text); });
     transaction.Commit();
 }
 
+// The label is part of the match: a key that was deleted and drawn again belongs to another list.
 void TPickListSet::WriteList(int key, const QString& label, const QString& text) {
-    const TDBParameters params{MakeParam(QStringLiteral("Label"), label),
-                               MakeParam(QStringLiteral("List"), text),
-                               MakeParam(QStringLiteral("Key"), key)};
-    if (Db().ExecSQL(QStringLiteral("update options set [Label]=:Label, [List]=:List where [Key]=:Key"),
-                     params) != 1)
-        Db().ExecSQL(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
-                     params);
+    if (Db().ExecSQL(QStringLiteral(
+                         "update options set [List]=:List where [Key]=:Key and coalesce([Label], '')=:Label"),
+                     {MakeParam(QStringLiteral("List"), text), MakeParam(QStringLiteral("Key"), key),
+                      MakeParam(QStringLiteral("Label"), label)}) != 1)
+        throw EAppError(
+            QStringLiteral("选项列表\"%1\"没有保存: 它已经不存在(可能已被其他工作站删除).").arg(label));
 }
 
-// Writes what memory holds, row by row, without moving the cursor.
+// Writes the lists changed in memory, row by row, without moving the cursor: a list left as it was
+// read keeps whatever another workstation wrote into it since.
 void TPickListSet::SaveAll() {
     Load();
     const TDataSet& ds = DataSet();
+    QHash<int, QString> written;
     TTransaction transaction;
-    for (int row = 0; row < ds.RecordCount(); ++row)
-        WriteList(VarToInt(ds.ValueAt(row, KeyField->Index())),
-                  VarToText(ds.ValueAt(row, LabelField->Index())),
-                  VarToText(ds.ValueAt(row, ListField->Index())));
+    for (int row = 0; row < ds.RecordCount(); ++row) {
+        const int key = VarToInt(ds.ValueAt(row, KeyField->Index()));
+        const QString text = VarToText(ds.ValueAt(row, ListField->Index()));
+        if (FStored.contains(key) && FStored.value(key) == text)
+            continue;
+        WriteList(key, VarToText(ds.ValueAt(row, LabelField->Index())), text);
+        written.insert(key, text);
+    }
+    transaction.AfterCommit(this, [this, written] { FStored.insert(written); });
     transaction.Commit();
 }
 

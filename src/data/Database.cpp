@@ -25,6 +25,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString EngineMessage(const QSqlError& error) { return EngineText(error); }
 
 [[noreturn]] void Fail(const QString& message, const QString& sql) { throw EDatabaseError(message, sql); }
+[[noreturn]] void Fail(const QSqlError& error, const QString& sql) {
+    throw EDatabaseError(EngineMessage(error), sql, error.nativeErrorCode());
+}
 
 // Below U+0020 only tab, CR and LF belong in a text. The rest (NUL above all) is refused: SQLite
 // would store it, PostgreSQL fails on it, and no control shows it.
@@ -215,7 +218,7 @@ void TDatabase::EnsureOpen(const QString& sql) {
 void TDatabase::ExecRaw(const QString& sql) {
     QSqlQuery query(Handle());
     if (!query.exec(sql))
-        Fail(EngineMessage(query.lastError()), sql);
+        Fail(query.lastError(), sql);
     while (query.next()) {
     }
     query.finish();
@@ -264,7 +267,7 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
         ok = query.exec(prepared.Text);
     } else {
         if (!query.prepare(prepared.Text))
-            Fail(EngineMessage(query.lastError()), sql);
+            Fail(query.lastError(), sql);
         for (const QString& name : prepared.ParameterNames) {
             auto param = std::find_if(params.begin(), params.end(), [&](const TDBParameter& p) {
                 return p.Name.compare(name, Qt::CaseInsensitive) == 0;
@@ -313,7 +316,7 @@ void TDatabase::FailStatement(const QSqlQuery& query, const QString& sql, const 
                                                             : EngineMessage(query.lastError());
     if (IsServer() && FInTransaction)
         FFailedStatements.append(query);
-    Fail(message, sql);
+    throw EDatabaseError(message, sql, query.lastError().nativeErrorCode());
 }
 
 void TDatabase::ReleaseFailedStatements() { FFailedStatements.clear(); }

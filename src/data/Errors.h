@@ -16,17 +16,21 @@ private:
 };
 
 // A statement the engine refused: its message, CR LF, and the SQL text as the caller wrote it.
+// The engine's own code (SQLSTATE on PostgreSQL, the result code on SQLite) comes along for
+// TDbErrorKind; it is empty for refusals of the program's own.
 class EDatabaseError : public EAppError {
 public:
-    explicit EDatabaseError(const QString& engineMessage, const QString& sql = {})
+    explicit EDatabaseError(const QString& engineMessage, const QString& sql = {}, QString engineCode = {})
         : EAppError(sql.isEmpty() ? engineMessage : engineMessage + QStringLiteral("\r\n") + sql),
-          FEngineMessage(engineMessage), FSql(sql) {}
+          FEngineMessage(engineMessage), FSql(sql), FEngineCode(std::move(engineCode)) {}
     const QString& EngineMessage() const { return FEngineMessage; }
     const QString& Sql() const { return FSql; }
+    const QString& EngineCode() const { return FEngineCode; }
 
 private:
     QString FEngineMessage;
     QString FSql;
+    QString FEngineCode;
 };
 
 // Ends a command quietly after its message has been shown (a refused right, a cancelled question).

@@ -91,6 +91,9 @@ protected:
     }
     // Inside the write transaction, once a new record has its Id, just before its insert.
     virtual void BeforeInsert(R&) {}
+    // What the user is told when the write of the record changed no row (typically: another
+    // workstation deleted it); empty says nothing beyond the false answer.
+    virtual QString NotWritten(const R&) const { return {}; }
 
     QString InsertSql() const {
         QStringList columns, values;
@@ -131,18 +134,32 @@ private:
             if (!Accept(record))
                 return false;
         QList<R> written = records;
+        const qsizetype failed = WriteAll(written, mirror);
+        if (failed >= 0) {
+            // Told once the write lock is released: other workstations must not wait on the message.
+            const QString message = NotWritten(records[failed]);
+            if (!message.isEmpty())
+                ShowInfo(message);
+            return false;
+        }
+        records = std::move(written);
+        return true;
+    }
+
+    // The position of the record that changed no row, after rolling everything back; -1 once every
+    // record was written and committed.
+    qsizetype WriteAll(QList<R>& written, bool mirror) {
         TTransaction transaction;
-        for (R& record : written)
-            if (Write(record) != 1)
-                return false;
+        for (qsizetype i = 0; i < written.size(); ++i)
+            if (Write(written[i]) != 1)
+                return i;
         if (mirror)
             transaction.AfterCommit(this, [this, written] {
                 for (const R& record : written)
                     Mirror(record);
             });
         transaction.Commit();
-        records = std::move(written);
-        return true;
+        return -1;
     }
 
     TFieldMap<R> FMap;

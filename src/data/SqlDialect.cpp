@@ -106,6 +106,12 @@ QString TSqlDialect::DaysBetweenExpr(const QString& fromExpr, const QString& toE
 
 QString TSqlDialect::RowLimitClause(int rows) const { return QStringLiteral(" limit %1").arg(rows); }
 
+QString TSqlDialect::RowLockClause(bool shared) const {
+    if (!IsServer())
+        return {};
+    return shared ? QStringLiteral(" for share") : QStringLiteral(" for update");
+}
+
 QString TSqlDialect::LeftExpr(const QString& expr, const QString& length) const {
     if (IsServer())
         return QStringLiteral("left(%1, %2)").arg(expr, length);

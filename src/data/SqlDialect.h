@@ -30,6 +30,9 @@ public:
     QString YearsSinceExpr(const QString& expr) const;
     QString DaysBetweenExpr(const QString& fromExpr, const QString& toExpr) const;
     QString RowLimitClause(int rows) const;
+    // What a select appends to hold the rows it reads until the commit: " for update" (or, shared,
+    // " for share") on PostgreSQL; nothing on SQLite, whose write transaction holds the whole file.
+    QString RowLockClause(bool shared = false) const;
     QString LeftExpr(const QString& expr, const QString& length) const;
     QString LengthExpr(const QString& expr) const;
 

@@ -6,6 +6,7 @@
 #include "data/Transaction.h"
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +34,33 @@ bool FlagValue(const QString& line) {
 RShortDept Dept(const QString& line, const QHash<QString, QString>& names) {
     const QString code = ValueOf(line);
     return {code, names.value(code)};
+}
+
+bool HasCode(const QList<RShortDept>& depts, const QString& code) {
+    return std::any_of(depts.begin(), depts.end(), [&](const RShortDept& d) { return d.Code == code; });
+}
+
+QList<RShortDept> MergedDepts(QList<RShortDept> stored, const QList<RShortDept>& loaded,
+                              const QList<RShortDept>& edited) {
+    stored.removeIf([&](const RShortDept& d) { return HasCode(loaded, d.Code) && !HasCode(edited, d.Code); });
+    for (const RShortDept& d : edited)
+        if (!HasCode(loaded, d.Code) && !HasCode(stored, d.Code))
+            stored << d;
+    return stored;
+}
+
+bool MergedFlag(bool stored, bool loaded, bool edited) {
+    return loaded != edited ? edited : stored;
+}
+
+ROperatorRight LoadedFor(const QList<ROperatorRight>& loaded, const QString& loginId) {
+    const auto found = std::find_if(loaded.begin(), loaded.end(),
+                                    [&](const ROperatorRight& r) { return r.LoginId == loginId; });
+    if (found != loaded.end())
+        return *found;
+    ROperatorRight nothing;
+    nothing.LoginId = loginId;
+    return nothing;
 }
 
 } // namespace
@@ -89,11 +117,21 @@ QList<ROperatorRight> TOperatorRightSet::LoadRights(const QString& loginId) {
     return rights;
 }
 
-bool TOperatorRightSet::SaveRights(const QList<ROperatorRight>& rights) {
+ROperatorRight TOperatorRightSet::Merge(const ROperatorRight& stored, const ROperatorRight& loaded,
+                                        const ROperatorRight& edited) {
+    ROperatorRight merged = stored;
+    merged.EmpViewAll = MergedFlag(stored.EmpViewAll, loaded.EmpViewAll, edited.EmpViewAll);
+    merged.EmpDepts = MergedDepts(stored.EmpDepts, loaded.EmpDepts, edited.EmpDepts);
+    merged.GzViewAll = MergedFlag(stored.GzViewAll, loaded.GzViewAll, edited.GzViewAll);
+    merged.GzDepts = MergedDepts(stored.GzDepts, loaded.GzDepts, edited.GzDepts);
+    return merged;
+}
+
+bool TOperatorRightSet::SaveRights(const QList<ROperatorRight>& loaded, const QList<ROperatorRight>& edited) {
     QString missing;
     try {
         TTransaction transaction;
-        missing = WriteRights(rights);
+        missing = WriteRights(loaded, edited);
         if (missing.isEmpty())
             transaction.Commit();
     } catch (const EAppError& e) {
@@ -107,14 +145,32 @@ bool TOperatorRightSet::SaveRights(const QList<ROperatorRight>& rights) {
     return false;
 }
 
-QString TOperatorRightSet::WriteRights(const QList<ROperatorRight>& rights) {
-    for (const ROperatorRight& right : rights) {
-        const int changed =
-            Db().ExecSQL(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
-                         {MakeParam(QStringLiteral("XRights"), Encode(right)),
-                          MakeParam(QStringLiteral("LoginId"), right.LoginId)});
-        if (changed != 1)
+QString TOperatorRightSet::WriteRights(const QList<ROperatorRight>& loaded,
+                                       const QList<ROperatorRight>& edited) {
+    for (const ROperatorRight& right : edited) {
+        const ROperatorRight before = LoadedFor(loaded, right.LoginId);
+        if (Encode(before) != Encode(right) && !WriteRight(before, right))
             return right.LoginId;
     }
     return {};
+}
+
+// The stored text is read under a lock, so no other administrator's change slips in between the
+// read and the write.
+bool TOperatorRightSet::WriteRight(const ROperatorRight& loaded, const ROperatorRight& edited) {
+    const TDBParameters key{MakeParam(QStringLiteral("LoginId"), edited.LoginId)};
+    const TSqlRows rows =
+        Db().Select(QStringLiteral("select XRights from [operator] where LoginId=:LoginId") +
+                        Db().Dialect().RowLockClause(),
+                    key);
+    if (rows.IsEmpty())
+        return false;
+    const QString stored = VarToText(rows.Scalar());
+    const QString merged = Encode(Merge(Decode(edited.LoginId, stored, {}), loaded, edited));
+    if (merged == stored)
+        return true;
+    TDBParameters params = key;
+    params << MakeParam(QStringLiteral("XRights"), merged);
+    return Db().ExecSQL(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
+                        params) == 1;
 }

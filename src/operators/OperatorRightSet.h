@@ -25,9 +25,16 @@ class TOperatorRightSet {
 public:
     // The rights of one operator, or of every operator (sa included) for an empty name.
     static QList<ROperatorRight> LoadRights(const QString& loginId = {});
-    // Writes every record in one transaction. True only when each record changed exactly one row;
+    // Writes what changed between the records as loaded and as edited, in one transaction: each
+    // operator whose record changed gets those changes applied to the rights stored now (Merge),
+    // so what another administrator changed meanwhile stays. An operator missing from loaded
+    // counts as loaded with nothing granted. True when every changed operator was written;
     // otherwise nothing is kept and the operator is told why.
-    static bool SaveRights(const QList<ROperatorRight>& rights);
+    static bool SaveRights(const QList<ROperatorRight>& loaded, const QList<ROperatorRight>& edited);
+    // The stored record with the changes from loaded to edited: a flag changed there is set, a
+    // department added there is added (once) and one taken out there is taken out.
+    static ROperatorRight Merge(const ROperatorRight& stored, const ROperatorRight& loaded,
+                                const ROperatorRight& edited);
 
     static QString Encode(const ROperatorRight& right);
     // Department names come from the map (code → name); a code no longer there gets an empty name.
@@ -37,5 +44,7 @@ public:
 
 private:
     // Writes until an operator is missing; that operator's name, or empty when every one was written.
-    static QString WriteRights(const QList<ROperatorRight>& rights);
+    static QString WriteRights(const QList<ROperatorRight>& loaded, const QList<ROperatorRight>& edited);
+    // Writes one changed record; false when the operator is gone.
+    static bool WriteRight(const ROperatorRight& loaded, const ROperatorRight& edited);
 };

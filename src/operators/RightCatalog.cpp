@@ -1,4 +1,5 @@
 #include "operators/RightCatalog.h"
+#include <algorithm>
 
 const QList<RRightItem>& TRightCatalog::Items() {
     static const QList<RRightItem> items = {
@@ -71,4 +72,19 @@ QString TRightCatalog::RightsText(const QList<int>& granted) {
         if (granted.contains(item.Id))
             text += QStringLiteral(",%1,").arg(item.Id);
     return text;
+}
+
+bool TRightCatalog::SameRights(const QString& a, const QString& b) {
+    return std::all_of(Items().begin(), Items().end(),
+                       [&](const RRightItem& item) { return Grants(a, item.Id) == Grants(b, item.Id); });
+}
+
+QString TRightCatalog::MergedRightsText(const QString& stored, const QString& loaded, const QString& edited) {
+    QList<int> granted;
+    for (const RRightItem& item : Items()) {
+        const bool changed = Grants(loaded, item.Id) != Grants(edited, item.Id);
+        if (Grants(changed ? edited : stored, item.Id))
+            granted << item.Id;
+    }
+    return RightsText(granted);
 }

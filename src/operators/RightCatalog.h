@@ -78,4 +78,10 @@ public:
     // The rights text of the granted numbers, in catalogue order; numbers the catalogue does not
     // know are left out. Nothing granted gives an empty text.
     static QString RightsText(const QList<int>& granted);
+    // Both texts grant the same catalogue rights, whatever their spelling.
+    static bool SameRights(const QString& a, const QString& b);
+    // The stored rights text with what one window changed applied: each catalogue right granted or
+    // taken away between loaded and edited is granted or taken away; every other right keeps what
+    // is stored, whoever stored it since the window read it.
+    static QString MergedRightsText(const QString& stored, const QString& loaded, const QString& edited);
 };

@@ -72,6 +72,7 @@ TUserRightsFrm::TUserRightsFrm(QWidget* parent) : TADlgFrm(parent) {
         FRights << (found != stored.end() ? *found : record);
         new QListWidgetItem(loginId, FOperators);
     }
+    FLoaded = FRights;
 
     connect(FOperators, &QListWidget::currentRowChanged, this, &TUserRightsFrm::ShowCurrent);
     connect(FViewAll, &QRadioButton::clicked, this, &TUserRightsFrm::StoreViewAll);
@@ -136,5 +137,5 @@ void TUserRightsFrm::DeleteDepartment() {
 }
 
 bool TUserRightsFrm::Validate() {
-    return TOperatorRightSet::SaveRights(FRights);
+    return TOperatorRightSet::SaveRights(FLoaded, FRights);
 }

@@ -40,6 +40,8 @@ private:
     ROperatorRight* Current();
 
     QList<ROperatorRight> FRights;
+    // The records as read, so a save writes only what this window changed.
+    QList<ROperatorRight> FLoaded;
     QListWidget* FOperators;
     QLabel* FHeader;
     QRadioButton* FViewAll;

@@ -136,7 +136,7 @@ bool TDepartmentSet::InsertDepartment(RDepartment& record) {
         // The key, the code and the insert stand together, so no other workstation can draw the
         // same code or remove the parent in between.
         TTransaction transaction;
-        refusal = InsertUnder(placed);
+        refusal = InsertUnder(Db(), placed);
         if (refusal.isEmpty()) {
             transaction.Commit();
             inserted = true;
@@ -153,18 +153,18 @@ bool TDepartmentSet::InsertDepartment(RDepartment& record) {
     return inserted;
 }
 
-// Inside the insert's transaction: draws the key and the code into the record and inserts it; the
-// refusal, or empty when the department was inserted.
-QString TDepartmentSet::InsertUnder(RDepartment& record) {
+QString TDepartmentSet::InsertUnder(TDatabase& db, RDepartment& record) {
     const QString& father = record.FatherCode;
-    if (!father.isEmpty() &&
-        VarToInt(Db().SelectValue(QStringLiteral("select count(*) from department where Code=:Code"),
-                                  {MakeParam(QStringLiteral("Code"), father)})) == 0)
+    // A parent deleted meanwhile is not read at all: a delete under way is waited for.
+    if (!father.isEmpty() && db.Select(QStringLiteral("select Id from department where Code=:Code") +
+                                           db.Dialect().RowLockClause(true),
+                                       {MakeParam(QStringLiteral("Code"), father)})
+                                 .IsEmpty())
         return QStringLiteral("对不起, 上级部门已经不存在(可能已被其他工作站删除).");
-    record.Id = Db().NewKey(QStringLiteral("department"));
+    record.Id = db.NewKey(QStringLiteral("department"));
     const TSqlRows siblings =
-        Db().Select(QStringLiteral("select Code from department where Code like :Father order by Code desc"),
-                    {MakeParam(QStringLiteral("Father"), father + QStringLiteral("__"))});
+        db.Select(QStringLiteral("select Code from department where Code like :Father order by Code desc"),
+                  {MakeParam(QStringLiteral("Father"), father + QStringLiteral("__"))});
     QStringList codes;
     for (qsizetype i = 0; i < siblings.Count(); ++i)
         codes << VarToText(siblings.Value(i, 0));
@@ -173,9 +173,9 @@ QString TDepartmentSet::InsertUnder(RDepartment& record) {
         return QStringLiteral("对不起, 一个部门最多只能有 100 个下级部门(编码 00 到 99), 不能再添加.");
     TDBParameters params = TextParams(record);
     params << MakeParam(QStringLiteral("Code"), record.Code) << MakeParam(QStringLiteral("Id"), record.Id);
-    if (Db().ExecSQL(QStringLiteral("insert into department(Code,Name,Manager,Tel,Fax,Address,[Note], Id)"
-                                    "values(:Code,:Name,:Manager,:Tel,:Fax,:Address,:Note,:Id)"),
-                     params) != 1)
+    if (db.ExecSQL(QStringLiteral("insert into department(Code,Name,Manager,Tel,Fax,Address,[Note], Id)"
+                                  "values(:Code,:Name,:Manager,:Tel,:Fax,:Address,:Note,:Id)"),
+                   params) != 1)
         return QStringLiteral("部门没有保存.");
     return {};
 }
@@ -196,13 +196,23 @@ bool TDepartmentSet::UpdateDepartment(const RDepartment& record) {
 }
 
 int TDepartmentSet::DeleteBranch(const QString& code) {
+    const int deleted = DeleteRows(Db(), code);
+    Reload();
+    return deleted;
+}
+
+int TDepartmentSet::DeleteRows(TDatabase& db, const QString& code) {
     if (!IsValidCode(code))
         throw EAppError(QStringLiteral("部门编码 \"%1\" 无效, 没有删除任何部门.").arg(code));
-    TTransaction transaction;
-    const int deleted = Db().ExecSQL(QStringLiteral("delete from department where Code like :Code"),
-                                     {MakeParam(QStringLiteral("Code"), code + u'%')});
+    const TDBParameters branch{MakeParam(QStringLiteral("Code"), code + u'%')};
+    TTransaction transaction(db);
+    // Locked in code order before the delete, which as a statement of its own then also sees a
+    // child that an insert holding the parent added meanwhile.
+    db.Select(QStringLiteral("select Id from department where Code like :Code order by Code") +
+                  db.Dialect().RowLockClause(),
+              branch);
+    const int deleted = db.ExecSQL(QStringLiteral("delete from department where Code like :Code"), branch);
     transaction.Commit();
-    Reload();
     return deleted;
 }
 

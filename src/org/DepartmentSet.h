@@ -3,6 +3,8 @@
 #include "org/Department.h"
 #include <QStringList>
 
+class TDatabase;
+
 // Every department in code order, with the position of its parent and its full name. The tree
 // lives in the codes alone: two digits per level, a parent's code being the child's code without
 // its last two digits, so a prefix match on Code selects a department with everything below it.
@@ -40,6 +42,16 @@ public:
     // segments ("00" for the first); empty when the segment 99 is taken already.
     static QString NextChildCode(const QString& fatherCode, const QStringList& siblingCodes);
 
+    // The two writes as every workstation makes them, on its connection. InsertUnder runs inside
+    // the caller's transaction: it holds the parent row until the commit, draws the key and the
+    // code into the record and inserts it; the refusal, or empty when the department was inserted.
+    // DeleteRows deletes the department with everything below it in one transaction, its rows
+    // locked first, and answers the number of rows deleted. Together they never leave a child
+    // without its parent: an insert under a parent being deleted waits and is refused, and a
+    // delete waits for an insert under the branch and takes the new child with it.
+    static QString InsertUnder(TDatabase& db, RDepartment& record);
+    static int DeleteRows(TDatabase& db, const QString& code);
+
     TField* IdFld;
     TField* CodeFld;
     TField* NameFld;
@@ -54,7 +66,6 @@ public:
 private:
     // Throws EAppError naming the first text that does not fit its column.
     void CheckWidths(const RDepartment& record) const;
-    QString InsertUnder(RDepartment& record);
 };
 
 // The program-wide department store, read by every window that shows departments.

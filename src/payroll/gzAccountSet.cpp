@@ -86,6 +86,13 @@ int TgzAccountSet::Write(RgzAccount& record) {
     return changed;
 }
 
+QString TgzAccountSet::NotWritten(const RgzAccount& record) const {
+    if (record.Id <= 0)
+        return QStringLiteral("对不起, 账套\"%1\"没有保存.").arg(record.AcountName);
+    return QStringLiteral("对不起, 没有保存: 账套\"%1\"已经不存在(可能已被其他工作站删除).")
+        .arg(record.AcountName);
+}
+
 bool TgzAccountSet::HasNoWageData(const RgzAccount& record) {
     return !HasRows(record.Acountable);
 }

@@ -42,4 +42,6 @@ protected:
     int Write(RgzAccount& record) override;
     // A new set is born with its wage table, in the same transaction.
     void BeforeInsert(RgzAccount& record) override;
+    // Tells that the set is gone (another workstation deleted it).
+    QString NotWritten(const RgzAccount& record) const override;
 };

@@ -14,10 +14,9 @@ const QString kFieldsTable = QStringLiteral("gz_accountfields");
 
 
 // The item's own values, the ones an update may change (the set and the type are fixed at creation:
-// the column already exists with that type).
+// the column already exists with that type; the place belongs to the moves).
 TDBParameters ValueParams(const RgzAccountfield& r) {
     return {MakeParam(QStringLiteral("FieldLabel"), r.FieldLabel),
-            MakeParam(QStringLiteral("FieldIndex"), r.FieldIndex),
             MakeParam(QStringLiteral("FieldFormula"), r.FieldFormula),
             MakeParam(QStringLiteral("FieldNote"), r.FieldNote),
             MakeParam(QStringLiteral("IsTotal"), r.IsTotal),
@@ -128,22 +127,32 @@ int TgzAccountfieldsSet::Write(RgzAccountfield& record) {
     return changed;
 }
 
-int TgzAccountfieldsSet::UpdateItem(const RgzAccountfield& record) {
+// The dialog's copy of the place may be stale (a move since it was read): it is never written back.
+int TgzAccountfieldsSet::UpdateItem(RgzAccountfield& record) {
+    if (!LockAccount(Db(), record.AcountId))
+        return 0;
     if (record.IsTotal)
         ClearTotalFlags(record.AcountId);
-    return Db().ExecSQL(
-        QStringLiteral("update gz_accountfields set FieldLabel=:FieldLabel, FieldIndex=:FieldIndex, "
-                       "FieldFormula=:FieldFormula, FieldNote=:FieldNote, IsTotal=:IsTotal, "
-                       "Xiaoshu=:Xiaoshu  where Id=:Id"),
+    const int changed = Db().ExecSQL(
+        QStringLiteral("update gz_accountfields set FieldLabel=:FieldLabel, FieldFormula=:FieldFormula, "
+                       "FieldNote=:FieldNote, IsTotal=:IsTotal, Xiaoshu=:Xiaoshu  where Id=:Id"),
         ValueParams(record));
+    if (changed == 1)
+        record.FieldIndex =
+            VarToInt(Db().SelectValue(QStringLiteral("select FieldIndex from gz_accountfields where Id=:Id"),
+                                      {MakeParam(QStringLiteral("Id"), record.Id)}));
+    return changed;
 }
 
 int TgzAccountfieldsSet::InsertItem(RgzAccountfield& record) {
     record.Id = Db().NewKey(kFieldsTable);
     const TDBParameters account{MakeParam(QStringLiteral("AcountId"), record.AcountId)};
-    // The column goes into the table the set owns as stored, whatever name the record carries.
+    // The column goes into the table the set owns as stored, whatever name the record carries; the
+    // set's row is held, so no move puts an item on the place this one takes.
     const TSqlRows owner =
-        Db().Select(QStringLiteral("select Acountable from gz_account where Id=:AcountId"), account);
+        Db().Select(QStringLiteral("select Acountable from gz_account where Id=:AcountId") +
+                        Db().Dialect().RowLockClause(),
+                    account);
     if (owner.Count() != 1)
         throw EAppError(QStringLiteral("项目所属的账套已经不存在(可能已被其他工作站删除)."));
     record.TableName = VarToText(owner.Scalar());
@@ -156,12 +165,27 @@ int TgzAccountfieldsSet::InsertItem(RgzAccountfield& record) {
     if (record.IsTotal)
         ClearTotalFlags(record.AcountId);
     TDBParameters params = ValueParams(record);
-    params << account.first() << MakeParam(QStringLiteral("FieldType"), record.FieldType);
+    params << account.first() << MakeParam(QStringLiteral("FieldType"), record.FieldType)
+           << MakeParam(QStringLiteral("FieldIndex"), record.FieldIndex);
     return Db().ExecSQL(
         QStringLiteral("insert into gz_accountfields(AcountId, FieldType, FieldLabel, FieldIndex, "
                        "FieldFormula, FieldNote, IsTotal, Xiaoshu, Id)values(:AcountId,:FieldType,"
                        ":FieldLabel,:FieldIndex,:FieldFormula,:FieldNote,:IsTotal,:Xiaoshu,:Id)"),
         params);
+}
+
+QString TgzAccountfieldsSet::NotWritten(const RgzAccountfield& record) const {
+    if (record.Id <= 0)
+        return QStringLiteral("对不起, 项目\"%1\"没有保存.").arg(record.FieldLabel);
+    return QStringLiteral("对不起, 没有保存: 项目\"%1\"已经不存在(可能已被其他工作站删除).")
+        .arg(record.FieldLabel);
+}
+
+bool TgzAccountfieldsSet::LockAccount(TDatabase& db, int accountId) {
+    return !db.Select(QStringLiteral("select Id from gz_account where Id=:AcountId") +
+                          db.Dialect().RowLockClause(),
+                      {MakeParam(QStringLiteral("AcountId"), accountId)})
+                .IsEmpty();
 }
 
 RgzFormulaTrial TgzAccountfieldsSet::TryFormula(const RgzAccountfield& record) {
@@ -243,30 +267,35 @@ void TgzAccountfieldsSet::MirrorTotal(const RgzAccountfield& total) {
 }
 
 bool TgzAccountfieldsSet::MoveUp(const RgzAccountfield& item) {
-    return Move(item, -1);
+    return MoveItem(Db(), item.Id, -1);
 }
 bool TgzAccountfieldsSet::MoveDown(const RgzAccountfield& item) {
-    return Move(item, 1);
+    return MoveItem(Db(), item.Id, 1);
 }
 
 // The neighbour takes the item's place and the item the neighbour's, both or neither: a failure
-// between the two updates would leave two items on one place.
-bool TgzAccountfieldsSet::Move(const RgzAccountfield& item, int step) {
-    TTransaction transaction;
+// between the two updates would leave two items on one place. The place is read only once the
+// set is held, so a move that finished meanwhile is seen.
+bool TgzAccountfieldsSet::MoveItem(TDatabase& db, int itemId, int step) {
+    const TDBParameters item{MakeParam(QStringLiteral("Id"), itemId)};
+    TTransaction transaction(db);
+    const TSqlRows owner =
+        db.Select(QStringLiteral("select AcountId from gz_accountfields where Id=:Id"), item);
+    if (owner.Count() != 1 || !LockAccount(db, VarToInt(owner.Scalar())))
+        return false;
     const TSqlRows rows =
-        Db().Select(QStringLiteral("select FieldIndex, AcountId from gz_accountfields where Id=:Id"),
-                    {MakeParam(QStringLiteral("Id"), item.Id)});
+        db.Select(QStringLiteral("select FieldIndex, AcountId from gz_accountfields where Id=:Id"), item);
     if (rows.Count() != 1)
         return false;
     const int index = VarToInt(rows.Value(0, 0));
-    Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where "
-                                "FieldIndex=:Neighbour and AcountId=:AcountId"),
-                 {MakeParam(QStringLiteral("FieldIndex"), index),
-                  MakeParam(QStringLiteral("Neighbour"), index + step),
-                  MakeParam(QStringLiteral("AcountId"), rows.Value(0, 1))});
-    if (Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where Id=:Id"),
-                     {MakeParam(QStringLiteral("FieldIndex"), index + step),
-                      MakeParam(QStringLiteral("Id"), item.Id)}) != 1)
+    db.ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where "
+                              "FieldIndex=:Neighbour and AcountId=:AcountId"),
+               {MakeParam(QStringLiteral("FieldIndex"), index),
+                MakeParam(QStringLiteral("Neighbour"), index + step),
+                MakeParam(QStringLiteral("AcountId"), rows.Value(0, 1))});
+    if (db.ExecSQL(QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where Id=:Id"),
+                   {MakeParam(QStringLiteral("FieldIndex"), index + step),
+                    MakeParam(QStringLiteral("Id"), itemId)}) != 1)
         return false;
     transaction.Commit();
     return true;

@@ -22,6 +22,11 @@ public:
     // Swap places with the neighbour above (below) in one transaction; true when the item moved.
     bool MoveUp(const RgzAccountfield& item);
     bool MoveDown(const RgzAccountfield& item);
+    // The move as every workstation makes it, on its connection, in one transaction (or as part of
+    // the caller's): the item swaps places with the item step places away. The account set's row
+    // is held first, as by every write of an item, so the writes to one set follow one another and
+    // each reads the places the one before left.
+    static bool MoveItem(TDatabase& db, int itemId, int step);
 
     // The formula check of the record against the items of its set as stored: refused, or what it
     // gives on the sample row.
@@ -50,12 +55,16 @@ protected:
     // (EAppError), and a formula the check refuses (telling the user why, with the place marked).
     bool Accept(const RgzAccountfield& record) override;
     // A new item gets the next global Id, its set's largest FieldIndex plus 1 and its column; a
-    // total item takes the flag from every other item of its set.
+    // total item takes the flag from every other item of its set. An update leaves the place to
+    // the moves and gives the record the place it has.
     int Write(RgzAccountfield& record) override;
+    // Tells that the item is gone (another workstation deleted it or its set).
+    QString NotWritten(const RgzAccountfield& record) const override;
 
 private:
     int InsertItem(RgzAccountfield& record);
-    int UpdateItem(const RgzAccountfield& record);
+    int UpdateItem(RgzAccountfield& record);
     void MirrorTotal(const RgzAccountfield& total);
-    bool Move(const RgzAccountfield& item, int step);
+    // Holds the account set's row until the commit; false when the set is gone.
+    static bool LockAccount(TDatabase& db, int accountId);
 };

@@ -6,6 +6,7 @@
 #include "config/KeyValue2.h"
 #include "config/Options.h"
 #include "config/PickListSet.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
 #include <QtTest>
 
@@ -26,6 +27,10 @@ private Q_SLOTS:
     void listsByLabel();
     void newLabelInAnEmptyTableGetsKeyOne();
     void positionsAndCount();
+    void paddingNeverTakesAnotherWorkstationsList_data();
+    void paddingNeverTakesAnotherWorkstationsList();
+    void saveAllWritesOnlyTheListsChangedHere();
+    void aKeyDrawnAgainElsewhereIsNotWrittenOver();
     void startAndExitOptions();
 
 private:
@@ -33,6 +38,17 @@ private:
     static QStringList Labels(TPickListSet& lists);
     std::unique_ptr<TDbFixture> FFixture;
 };
+
+namespace {
+
+// The list "其他" as another workstation adds it: its key drawn under the key lock.
+void AddListElsewhere(TDatabase& db) {
+    const int key = db.NewKey(QStringLiteral("options"), QStringLiteral("[Key]"));
+    db.ExecSQL(QStringLiteral("insert into options([Key], [Label], List) values (:Key, '其他', 'x')"),
+               {MakeParam(QStringLiteral("Key"), key)});
+}
+
+} // namespace
 
 void TestOptions::init() {
     FFixture = std::make_unique<TDbFixture>();
@@ -218,16 +234,89 @@ void TestOptions::positionsAndCount() {
     lists.SetCount(5);
     QCOMPARE(lists.Count(), 31);
 
-    // A list written at once is there for everyone; the padded ones come with the next save.
+    // The padded lists are written at once, and so is a list written with saveNow.
     lists.SetList(30, QStringLiteral("新"), true);
     TPickListSet other;
-    QCOMPARE(other.Count(), 30);
+    QCOMPARE(other.Count(), 31);
     lists.SetListByLabel(QStringLiteral("再一个"), QStringLiteral("x"));
     lists.SaveAll();
     other.Load(true);
     QCOMPARE(other.Count(), 32);
     QCOMPARE(other.GetList(30), QStringLiteral("新"));
     QCOMPARE(other.GetListByLabel(QStringLiteral("再一个")), QStringLiteral("x"));
+}
+
+void TestOptions::paddingNeverTakesAnotherWorkstationsList_data() {
+    QTest::addColumn<bool>("otherFirst"); // the other workstation adds its list before this one pads
+    QTest::newRow("other adds, then this pads") << true;
+    QTest::newRow("this pads, then other adds") << false;
+}
+
+// Both workstations add lists after this one read 29: each new list gets a key of its own, and
+// what this one writes into its padded list never lands in the other's.
+void TestOptions::paddingNeverTakesAnotherWorkstationsList() {
+    QFETCH(bool, otherFirst);
+    TPickListSet lists;
+    QCOMPARE(lists.Count(), 29);
+    const TOtherWorkstation other(FFixture->Database().ConnectionString());
+    auto otherAdds = [&] { other.Run(AddListElsewhere); };
+    if (otherFirst)
+        otherAdds();
+    lists.SetCount(31);
+    if (!otherFirst)
+        otherAdds();
+    lists.SetList(29, QStringLiteral("本机"), true);
+    lists.SetList(30, QStringLiteral("本机二"));
+    lists.SaveAll();
+
+    QCOMPARE(Count(QStringLiteral("select count(*) from options")), 32);
+    QCOMPARE(Count(QStringLiteral("select count(distinct [Key]) from options")), 32);
+    QCOMPARE(VarToText(Db().SelectValue(QStringLiteral("select List from options where [Label]='其他'"))),
+             QStringLiteral("x"));
+    QCOMPARE(Count(QStringLiteral("select count(*) from options where List='本机'")), 1);
+    QCOMPARE(Count(QStringLiteral("select count(*) from options where List='本机二'")), 1);
+    QCOMPARE(lists.GetList(29), QStringLiteral("本机"));
+}
+
+// A list this workstation left alone keeps what another workstation wrote after it was read.
+void TestOptions::saveAllWritesOnlyTheListsChangedHere() {
+    TPickListSet lists;
+    QCOMPARE(lists.Count(), 29);
+    TOtherWorkstation(FFixture->Database().ConnectionString()).Run([](TDatabase& db) {
+        db.ExecSQL(QStringLiteral("update options set List='他改' where [Key]=4"));
+    });
+    lists.SetList(5, QStringLiteral("本机改"));
+    lists.SaveAll();
+    TPickListSet reread;
+    QCOMPARE(reread.GetList(3), QStringLiteral("他改"));
+    QCOMPARE(reread.GetList(5), QStringLiteral("本机改"));
+
+    // Once written, a list counts as read: saving again leaves the other's later change alone.
+    TOtherWorkstation(FFixture->Database().ConnectionString()).Run([](TDatabase& db) {
+        db.ExecSQL(QStringLiteral("update options set List='他又改' where [Key]=6"));
+    });
+    lists.SaveAll();
+    reread.Load(true);
+    QCOMPARE(reread.GetList(5), QStringLiteral("他又改"));
+}
+
+// The last list was deleted elsewhere and its key drawn again for another list: writing the list
+// this workstation read under that key is refused instead of overwriting the newcomer.
+void TestOptions::aKeyDrawnAgainElsewhereIsNotWrittenOver() {
+    TPickListSet lists;
+    QCOMPARE(lists.Count(), 29);
+    TOtherWorkstation(FFixture->Database().ConnectionString()).Run([](TDatabase& db) {
+        db.ExecSQL(QStringLiteral("delete from options where [Key]=29"));
+        AddListElsewhere(db);
+    });
+    QVERIFY_THROWS_EXCEPTION(EAppError, lists.SetList(28, QStringLiteral("本机"), true));
+    lists.SetList(28, QStringLiteral("本机"));
+    QVERIFY_THROWS_EXCEPTION(EAppError, lists.SaveAll());
+    QVERIFY(!Db().InTransaction());
+    const TSqlRows rows = Db().Select(QStringLiteral("select [Label], List from options where [Key]=29"));
+    QCOMPARE(rows.Count(), 1);
+    QCOMPARE(VarToText(rows.Value(0, 0)), QStringLiteral("其他"));
+    QCOMPARE(VarToText(rows.Value(0, 1)), QStringLiteral("x"));
 }
 
 void TestOptions::startAndExitOptions() {

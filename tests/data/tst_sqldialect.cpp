@@ -70,6 +70,10 @@ void TestSqlDialect::helpersPerEngine() {
     QVERIFY(server.YearsSinceExpr(QStringLiteral("e.Birthday")).contains(QStringLiteral("e.Birthday")));
     QCOMPARE(lite.RowLimitClause(1), QStringLiteral(" limit 1"));
     QCOMPARE(server.RowLimitClause(3), QStringLiteral(" limit 3"));
+    QCOMPARE(lite.RowLockClause(), QString());
+    QCOMPARE(lite.RowLockClause(true), QString());
+    QCOMPARE(server.RowLockClause(), QStringLiteral(" for update"));
+    QCOMPARE(server.RowLockClause(true), QStringLiteral(" for share"));
 }
 
 QTEST_GUILESS_MAIN(TestSqlDialect)

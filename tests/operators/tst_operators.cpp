@@ -6,6 +6,7 @@
 #include "operators/OperatorRightSet.h"
 #include "operators/OperatorSet.h"
 #include "operators/PasswordHash.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
 #include <QPasswordDigestor>
 #include <QtTest>
@@ -50,11 +51,19 @@ private Q_SLOTS:
     void advancedRightsReading_data();
     void advancedRightsReading();
     void saveRightsStandsOrFallsTogether();
+    void administratorsKeepEachOthersChanges_data();
+    void administratorsKeepEachOthersChanges();
+    void mergingAdvancedRights_data();
+    void mergingAdvancedRights();
+    void advancedRightsKeepAnotherAdministratorsChanges();
+    void aNameTakenMeanwhileIsRefusedInTheSystemsWords();
 
 private:
     static void InsertOperator(const QString& loginId, const QString& storedPassword,
                                const QString& rights = {});
     static QString StoredPassword(const QString& loginId);
+    static QString StoredXRights(const QString& loginId);
+    TOtherWorkstation Other() { return TOtherWorkstation(FFixture->Database().ConnectionString()); }
     std::unique_ptr<TDbFixture> FFixture;
 };
 
@@ -79,6 +88,11 @@ QString TestOperators::StoredPassword(const QString& loginId) {
     return VarToText(
         Db().SelectValue(QStringLiteral("select [Password] from [operator] where LoginId=:LoginId"),
                          {MakeParam(QStringLiteral("LoginId"), loginId)}));
+}
+
+QString TestOperators::StoredXRights(const QString& loginId) {
+    return VarToText(Db().SelectValue(QStringLiteral("select XRights from [operator] where LoginId=:LoginId"),
+                                      {MakeParam(QStringLiteral("LoginId"), loginId)}));
 }
 
 void TestOperators::hasRight_data() {
@@ -319,7 +333,7 @@ void TestOperators::advancedRightsRoundTrip() {
         TOperatorRightSet::Encode(right),
         QStringLiteral(
             "EmpViewAllDept=0\r\nEmpViewDept0=02\r\nEmpViewDept1=09\r\nGzViewAllDept=-1\r\nGzViewDept0=01"));
-    QVERIFY(TOperatorRightSet::SaveRights({right}));
+    QVERIFY(TOperatorRightSet::SaveRights({}, {right}));
 
     const QList<ROperatorRight> loaded = TOperatorRightSet::LoadRights(QStringLiteral("zhang"));
     QCOMPARE(loaded.size(), 1);
@@ -382,22 +396,157 @@ void TestOperators::advancedRightsReading() {
 void TestOperators::saveRightsStandsOrFallsTogether() {
     InsertOperator(QStringLiteral("li"), {});
     InsertOperator(QStringLiteral("zhang"), {});
-    QList<ROperatorRight> rights = TOperatorRightSet::LoadRights();
-    QCOMPARE(rights.size(), 3);
+    const QList<ROperatorRight> loaded = TOperatorRightSet::LoadRights();
+    QCOMPARE(loaded.size(), 3);
+    QList<ROperatorRight> rights = loaded;
     for (ROperatorRight& r : rights)
         r.EmpViewAll = true;
     Db().ExecSQL(QStringLiteral("delete from [operator] where LoginId='zhang'"));
 
-    QVERIFY(!TOperatorRightSet::SaveRights(rights));
+    QVERIFY(!TOperatorRightSet::SaveRights(loaded, rights));
     QVERIFY2(FFixture->Prompts().LastText().contains(QStringLiteral("zhang")),
              qPrintable(FFixture->Prompts().LastText()));
     QVERIFY(!Db().InTransaction());
     for (const ROperatorRight& r : TOperatorRightSet::LoadRights())
         QVERIFY2(!r.EmpViewAll, qPrintable(r.LoginId));
 
-    // Only sa left to write, or nothing at all: nothing is missing.
-    QVERIFY(TOperatorRightSet::SaveRights({}));
-    QVERIFY(TOperatorRightSet::SaveRights(TOperatorRightSet::LoadRights(QStringLiteral("sa"))));
+    // Nothing changed for zhang, or nothing at all: nothing is missing.
+    QVERIFY(TOperatorRightSet::SaveRights({}, {}));
+    QVERIFY(TOperatorRightSet::SaveRights(loaded, loaded));
+}
+
+void TestOperators::administratorsKeepEachOthersChanges_data() {
+    QTest::addColumn<QString>("otherSets"); // what the other administrator writes meanwhile
+    QTest::addColumn<QString>("name");      // what this window then saves
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("storedNote");
+    QTest::addColumn<QString>("storedRights");
+    QTest::newRow("note there, name here") << "[Note]='他改'"
+                                           << "张三丰" << "" << ",9," << "张三丰" << "他改" << ",9,";
+    QTest::newRow("a right granted on each side") << "Rights=',9,,10,'"
+                                                  << "张三" << "" << ",9,,44," << "张三" << "" << ",9,,10,,44,";
+    QTest::newRow("a right taken here, another granted there")
+        << "Rights=',9,,10,'" << "张三" << "" << "" << "张三" << "" << ",10,";
+    QTest::newRow("everything there, nothing here") << "Name='他改', [Note]='他改', Rights=',10,', [Password]=''"
+                                                    << "张三" << "" << ",9," << "他改" << "他改" << ",10,";
+}
+
+// Two administrators change the same operator, this one from the values its list read before the
+// other's change: each change stays, and the list then shows what is stored.
+void TestOperators::administratorsKeepEachOthersChanges() {
+    QFETCH(QString, otherSets);
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    QFETCH(QString, rights);
+    TOperatorSet operators;
+    operators.AddOperator(QStringLiteral("zhang"), QStringLiteral("pw"), QStringLiteral(",9,"), {}, {},
+                          QStringLiteral("张三"));
+    Other().Run([otherSets](TDatabase& db) {
+        db.ExecSQL(QStringLiteral("update [operator] set %1 where LoginId='zhang'").arg(otherSets));
+    });
+    const QString password = StoredPassword(QStringLiteral("zhang"));
+    operators.UpdateOperator(QStringLiteral("zhang"), QString(), rights, note, QString(), name, true);
+
+    TOperator op;
+    QVERIFY(op.LoadOperator(QStringLiteral("zhang")));
+    QTEST(op.Name, "storedName");
+    QTEST(op.Note, "storedNote");
+    QTEST(op.Rights, "storedRights");
+    QCOMPARE(op.Password, password);
+    QVERIFY(operators.DataSet().Locate(QStringLiteral("LoginId"), QStringLiteral("zhang")));
+    QTEST(operators.NameField->AsString(), "storedName");
+    QTEST(operators.NoteField->AsString(), "storedNote");
+    QTEST(operators.RightsField->AsString(), "storedRights");
+    QCOMPARE(operators.PasswdField->AsString(), password);
+}
+
+void TestOperators::mergingAdvancedRights_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("merged");
+    const QString none = QStringLiteral("EmpViewAllDept=0\r\nGzViewAllDept=0");
+    QTest::newRow("nothing changed here") << "EmpViewAllDept=-1\r\nGzViewAllDept=0" << none << none
+                                          << "EmpViewAllDept=-1\r\nGzViewAllDept=0";
+    QTest::newRow("a flag changed here") << "EmpViewAllDept=0\r\nEmpViewDept0=03\r\nGzViewAllDept=0" << none
+                                         << "EmpViewAllDept=0\r\nGzViewAllDept=-1"
+                                         << "EmpViewAllDept=0\r\nEmpViewDept0=03\r\nGzViewAllDept=-1";
+    QTest::newRow("a department on each side")
+        << "EmpViewAllDept=0\r\nEmpViewDept0=01\r\nEmpViewDept1=03\r\nGzViewAllDept=0"
+        << "EmpViewAllDept=0\r\nEmpViewDept0=01\r\nGzViewAllDept=0"
+        << "EmpViewAllDept=0\r\nEmpViewDept0=02\r\nGzViewAllDept=0"
+        << "EmpViewAllDept=0\r\nEmpViewDept0=03\r\nEmpViewDept1=02\r\nGzViewAllDept=0";
+    QTest::newRow("the same department on both sides")
+        << "EmpViewAllDept=0\r\nGzViewAllDept=0\r\nGzViewDept0=05" << none
+        << "EmpViewAllDept=0\r\nGzViewAllDept=0\r\nGzViewDept0=05"
+        << "EmpViewAllDept=0\r\nGzViewAllDept=0\r\nGzViewDept0=05";
+}
+
+void TestOperators::mergingAdvancedRights() {
+    QFETCH(QString, stored);
+    QFETCH(QString, loaded);
+    QFETCH(QString, edited);
+    auto decode = [](const QString& text) {
+        return TOperatorRightSet::Decode(QStringLiteral("zhang"), text, {});
+    };
+    QTEST(TOperatorRightSet::Encode(TOperatorRightSet::Merge(decode(stored), decode(loaded), decode(edited))),
+          "merged");
+}
+
+// The rights window read every operator; another administrator changed two of them before this one
+// saved its change to one: the other's changes stay.
+void TestOperators::advancedRightsKeepAnotherAdministratorsChanges() {
+    InsertOperator(QStringLiteral("li"), {});
+    InsertOperator(QStringLiteral("zhang"), {});
+    const QString both = QStringLiteral("EmpViewAllDept=0\r\nEmpViewDept0=01\r\nGzViewAllDept=0");
+    Db().ExecSQL(QStringLiteral("update [operator] set XRights=:X where LoginId<>'sa'"),
+                 {MakeParam(QStringLiteral("X"), both)});
+    const QList<ROperatorRight> loaded = TOperatorRightSet::LoadRights();
+    QList<ROperatorRight> edited = loaded;
+    ROperatorRight& zhang = edited[2];
+    QCOMPARE(zhang.LoginId, QStringLiteral("zhang"));
+    zhang.EmpDepts.clear();
+    zhang.GzViewAll = true;
+    Other().Run([](TDatabase& db) {
+        db.ExecSQL(QStringLiteral("update [operator] set XRights='EmpViewAllDept=-1' where LoginId='li'"));
+        const QString added =
+            QStringLiteral("EmpViewAllDept=0\r\nEmpViewDept0=01\r\nEmpViewDept1=02\r\nGzViewAllDept=0");
+        db.ExecSQL(QStringLiteral("update [operator] set XRights=:X where LoginId='zhang'"),
+                   {MakeParam(QStringLiteral("X"), added)});
+    });
+
+    QVERIFY(TOperatorRightSet::SaveRights(loaded, edited));
+    QCOMPARE(StoredXRights(QStringLiteral("li")), QStringLiteral("EmpViewAllDept=-1"));
+    QCOMPARE(StoredXRights(QStringLiteral("zhang")),
+             QStringLiteral("EmpViewAllDept=0\r\nEmpViewDept0=02\r\nGzViewAllDept=-1"));
+    QVERIFY(FFixture->Prompts().Messages.isEmpty());
+}
+
+// Another workstation adds the same login name after this one checked it and before its insert.
+void TestOperators::aNameTakenMeanwhileIsRefusedInTheSystemsWords() {
+    TOperatorSet operators;
+    const int listed = operators.DataSet().RecordCount();
+    QString refusal;
+    Other().Race(
+        [](TDatabase& db) {
+            db.ExecSQL(QStringLiteral("insert into [operator](LoginId,[Password],Name,Contact,[Note],Rights,"
+                                      "XRights)values('wang','','王五','','','','')"));
+        },
+        [&] {
+            try {
+                operators.AddOperator(QStringLiteral("wang"), QStringLiteral("pw"), {}, {}, {},
+                                      QStringLiteral("王"));
+            } catch (const EAppError& e) {
+                refusal = e.Message();
+            }
+        });
+    QCOMPARE(refusal, QStringLiteral("登陆名 wang 已经存在,请换一个登陆名."));
+    QCOMPARE(operators.DataSet().RecordCount(), listed);
+    TOperator op;
+    QVERIFY(op.LoadOperator(QStringLiteral("wang")));
+    QCOMPARE(op.Name, QStringLiteral("王五"));
 }
 
 QTEST_MAIN(TestOperators)

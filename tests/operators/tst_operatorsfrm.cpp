@@ -403,6 +403,9 @@ void TestOperatorsFrm::userRightsCancelOrFailedSaveKeepTheStoredRights() {
     frm.ViewAllButton()->click();
     QCOMPARE(frm.Rights().first().EmpViewAll, true);
     if (deleteElsewhere) {
+        // The window changed zhang as well, so the save needs zhang's row and cannot go through.
+        frm.OperatorList()->setCurrentRow(1);
+        (frm.ViewAllButton()->isChecked() ? frm.ViewSomeButton() : frm.ViewAllButton())->click();
         Db().ExecSQL(QStringLiteral("delete from [operator] where LoginId='zhang'"));
         frm.OkButton()->click();
         QVERIFY(FFixture->Prompts().LastText().contains(QStringLiteral("zhang")));

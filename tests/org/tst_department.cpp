@@ -4,6 +4,7 @@
 #include "data/Errors.h"
 #include "data/SystemSchema.h"
 #include "org/DepartmentSet.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
 #include <QtTest>
 
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void deleteBranchRefusesAnythingButACode_data();
     void deleteBranchRefusesAnythingButACode();
     void deleteOfADepartmentInUseChangesNothing();
+    void branchDeletedWhileAChildIsAdded_data();
+    void branchDeletedWhileAChildIsAdded();
     void updateByCodeRenamesTheFullNamesBelow();
     void updateOfAVanishedDepartmentSaysSo();
     void textsLongerThanTheirColumnsAreRefused();
@@ -260,6 +263,49 @@ void TestDepartment::textsLongerThanTheirColumnsAreRefused() {
     QCOMPARE(StoredCodes(), QStringList{"01"});
     r.Address.chop(1);
     QVERIFY(store.UpdateDepartment(r));
+}
+
+void TestDepartment::branchDeletedWhileAChildIsAdded_data() {
+    QTest::addColumn<bool>("otherDeletes"); // otherwise the other workstation adds and this one deletes
+    QTest::newRow("the parent goes while this one adds") << true;
+    QTest::newRow("a child comes while this one deletes") << false;
+}
+
+// One workstation adds a child under 01 while the other deletes the branch, each starting while
+// the other's transaction is open: no child is ever left without its parent.
+void TestDepartment::branchDeletedWhileAChildIsAdded() {
+    QFETCH(bool, otherDeletes);
+    Seed({"01", "0100", "02"});
+    TDepartmentSet store;
+    store.Reload();
+    const TOtherWorkstation other(FFixture->Database().ConnectionString());
+    RDepartment child;
+    child.FatherCode = QStringLiteral("01");
+    child.Name = QStringLiteral("新部门");
+    bool inserted = true;
+    int deleted = 0;
+    if (otherDeletes)
+        other.Race([](TDatabase& db) { TDepartmentSet::DeleteRows(db, QStringLiteral("01")); },
+                   [&] { inserted = store.InsertDepartment(child); });
+    else
+        other.Race(
+            [child](TDatabase& db) mutable {
+                const QString refusal = TDepartmentSet::InsertUnder(db, child);
+                if (!refusal.isEmpty())
+                    throw EAppError(refusal);
+            },
+            [&] { deleted = store.DeleteBranch(QStringLiteral("01")); });
+
+    QCOMPARE(StoredCodes(), QStringList{"02"});
+    QCOMPARE(store.DataSet().RecordCount(), 1);
+    if (otherDeletes) {
+        QVERIFY(!inserted);
+        QCOMPARE(FFixture->Prompts().Messages.size(), 1);
+        QVERIFY2(FFixture->Prompts().LastText().contains(QStringLiteral("上级部门已经不存在")),
+                 qPrintable(FFixture->Prompts().LastText()));
+    } else {
+        QCOMPARE(deleted, 3);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDepartment)

@@ -5,6 +5,7 @@
 #include "payroll/gzAccountfieldsSet.h"
 #include "payroll/gzFormulaCheck.h"
 #include "data/CommandGuard.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
 #include <QtTest>
 
@@ -26,6 +27,11 @@ private Q_SLOTS:
     void totalFlagsSurviveAFailedSave();
     void moves_data();
     void moves();
+    void movesOfTwoWorkstationsKeepEveryPlace_data();
+    void movesOfTwoWorkstationsKeepEveryPlace();
+    void savingAnItemKeepsThePlaceAMoveGaveIt();
+    void updatesOfRowsDeletedElsewhereSaySo_data();
+    void updatesOfRowsDeletedElsewhereSaySo();
     void failedColumnLeavesNothingOfTheItem_data();
     void failedColumnLeavesNothingOfTheItem();
     void formulaCheck_data();
@@ -47,6 +53,9 @@ private:
     RgzAccount AccountWithOneItem(TgzAccountSet& set, TgzAccountfieldsSet& items);
     static int Count(const QString& sql);
     static QList<int> Indexes(int accountId);
+    // Account set 甲 with the items 一, 二 and 三 in that order (Ids 1 to 3), its items open.
+    RgzAccount AccountWithThreeItems(TgzAccountSet& set, TgzAccountfieldsSet& items);
+    TOtherWorkstation Other() { return TOtherWorkstation(FFixture->Database().ConnectionString()); }
     std::unique_ptr<TDbFixture> FFixture;
 };
 
@@ -89,6 +98,16 @@ RgzAccountfield TestGzAccount::NewItem(TgzAccountfieldsSet& items, const RgzAcco
     if (!items.SaveRecord(f))
         qFatal("item not saved");
     return f;
+}
+
+RgzAccount TestGzAccount::AccountWithThreeItems(TgzAccountSet& set, TgzAccountfieldsSet& items) {
+    set.Open();
+    const RgzAccount a = NewAccount(set, QStringLiteral("甲"));
+    items.OpenItems(a.Id);
+    for (const QString& label : {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")})
+        NewItem(items, a, label);
+    FFixture->Prompts().Clear();
+    return a;
 }
 
 int TestGzAccount::Count(const QString& sql) {
@@ -341,6 +360,91 @@ void TestGzAccount::moves() {
     QTEST(Indexes(a.Id), "indexes");
     QCOMPARE(Indexes(b.Id), QList<int>{1});
     QVERIFY(!Db().InTransaction());
+}
+
+void TestGzAccount::movesOfTwoWorkstationsKeepEveryPlace_data() {
+    QTest::addColumn<int>("theirs"); // the item the other workstation moves
+    QTest::addColumn<int>("theirStep");
+    QTest::addColumn<int>("mine"); // the item this workstation moves up
+    QTest::addColumn<QList<int>>("indexes");
+    QTest::newRow("the same neighbour") << 3 << -1 << 2 << QList<int>{1, 2, 3};
+    QTest::newRow("the same item") << 2 << 1 << 2 << QList<int>{1, 2, 3};
+    QTest::newRow("opposite ends") << 1 << 1 << 3 << QList<int>{3, 1, 2};
+}
+
+// Each workstation starts its move while the other's is not committed yet: the second move reads
+// the places the first left, so no two items ever share a place and none is lost.
+void TestGzAccount::movesOfTwoWorkstationsKeepEveryPlace() {
+    QFETCH(int, theirs);
+    QFETCH(int, theirStep);
+    QFETCH(int, mine);
+    TgzAccountSet set;
+    TgzAccountfieldsSet items;
+    const RgzAccount a = AccountWithThreeItems(set, items);
+    RgzAccountfield target;
+    target.Id = mine;
+    bool moved = false;
+    Other().Race(
+        [&](TDatabase& db) {
+            if (!TgzAccountfieldsSet::MoveItem(db, theirs, theirStep))
+                throw EAppError(QStringLiteral("the other move did not happen"));
+        },
+        [&] { moved = items.MoveUp(target); });
+    QVERIFY(moved);
+    QTEST(Indexes(a.Id), "indexes");
+}
+
+// The dialog holds the place it read; a move since then keeps its result when the item is saved.
+void TestGzAccount::savingAnItemKeepsThePlaceAMoveGaveIt() {
+    TgzAccountSet set;
+    TgzAccountfieldsSet items;
+    const RgzAccount a = AccountWithThreeItems(set, items);
+    QVERIFY(items.DataSet().Locate(QStringLiteral("Id"), 2));
+    RgzAccountfield edited = items.GetRecord();
+    QCOMPARE(edited.FieldIndex, 2);
+    Other().Run([](TDatabase& db) {
+        if (!TgzAccountfieldsSet::MoveItem(db, 2, -1))
+            throw EAppError(QStringLiteral("the other move did not happen"));
+    });
+    edited.FieldLabel = QStringLiteral("岗位工资");
+    QVERIFY(items.SaveRecord(edited));
+    QCOMPARE(Indexes(a.Id), (QList<int>{2, 1, 3}));
+    QCOMPARE(edited.FieldIndex, 1);
+    QVERIFY(items.DataSet().Locate(QStringLiteral("Id"), 2));
+    QCOMPARE(items.FieldIndexFld->AsInteger(), 1);
+    QCOMPARE(items.FieldLabelFld->AsString(), QStringLiteral("岗位工资"));
+}
+
+void TestGzAccount::updatesOfRowsDeletedElsewhereSaySo_data() {
+    QTest::addColumn<bool>("item"); // otherwise the account set itself
+    QTest::addColumn<QString>("told");
+    QTest::newRow("account set") << false << "对不起, 没有保存: 账套\"甲\"已经不存在(可能已被其他工作站删除).";
+    QTest::newRow("wage item") << true << "对不起, 没有保存: 项目\"二\"已经不存在(可能已被其他工作站删除).";
+}
+
+// Another workstation deleted the row the dialog shows; saving it says so instead of failing mutely.
+void TestGzAccount::updatesOfRowsDeletedElsewhereSaySo() {
+    QFETCH(bool, item);
+    QFETCH(QString, told);
+    TgzAccountSet set;
+    TgzAccountfieldsSet items;
+    RgzAccount account = AccountWithThreeItems(set, items);
+    QVERIFY(items.DataSet().Locate(QStringLiteral("Id"), 2));
+    RgzAccountfield field = items.GetRecord();
+    Other().Run([item](TDatabase& db) {
+        db.ExecSQL(item ? QStringLiteral("delete from gz_accountfields where Id=2")
+                        : QStringLiteral("delete from gz_accountfields where AcountId=1"));
+        if (!item)
+            db.ExecSQL(QStringLiteral("delete from gz_account where Id=1"));
+    });
+    account.AcountNotes = QStringLiteral("改过");
+    field.FieldNote = QStringLiteral("改过");
+    QVERIFY(item ? !items.SaveRecord(field) : !set.SaveRecord(account));
+    QCOMPARE(FFixture->Prompts().Messages.size(), 1);
+    QCOMPARE(FFixture->Prompts().LastText().trimmed(), told);
+    QVERIFY(!Db().InTransaction());
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_account")), item ? 1 : 0);
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_accountfields")), item ? 2 : 0);
 }
 
 void TestGzAccount::failedColumnLeavesNothingOfTheItem_data() {

@@ -10,6 +10,7 @@
 #include "config/KeyValue2.h"
 #include "operators/Operator.h"
 #include "config/Options.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
 #include "ui/zqComboBox.h"
 #include "ui/zqEdit.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void itemDialogTriesAndRefusesFormulas();
     void formulaBoxTakesNoMoreThanTheLimit();
     void moveKeepsTheItemSelected();
+    void savingWhatWasDeletedElsewhereSaysSo_data();
+    void savingWhatWasDeletedElsewhereSaysSo();
     void commandNeedsRight44_data();
     void commandNeedsRight44();
     void printOffersGroup34();
@@ -344,6 +347,46 @@ void TestGzAccountWin::moveKeepsTheItemSelected() {
     QCOMPARE(window.Items().FieldLabelFld->AsString(), QStringLiteral("三"));
     QCOMPARE(window.Items().FieldIndexFld->AsInteger(), 2);
     QCOMPARE(window.Items().DataSet().RecNo(), 2);
+}
+
+void TestGzAccountWin::savingWhatWasDeletedElsewhereSaysSo_data() {
+    QTest::addColumn<bool>("item"); // otherwise the account set
+    QTest::addColumn<QString>("told");
+    QTest::newRow("account set") << false << "\r\n对不起, 没有保存: 账套\"甲\"已经不存在(可能已被其他工作站删除).\t";
+    QTest::newRow("wage item") << true << "\r\n对不起, 没有保存: 项目\"一\"已经不存在(可能已被其他工作站删除).\t";
+}
+
+// Another workstation deletes what the open dialog shows: OK tells so and the dialog stays open.
+void TestGzAccountWin::savingWhatWasDeletedElsewhereSaysSo() {
+    QFETCH(bool, item);
+    QFETCH(QString, told);
+    const RgzAccount r = Seed(QStringLiteral("甲"), true);
+    RgzAccountfield f;
+    f.AcountId = r.Id;
+    f.FieldLabel = QStringLiteral("一");
+    TgzAccountfieldsSet().SaveRecord(f);
+    TgzAccountListFrm window;
+    QVERIFY(window.SelectAccount(r.Id));
+    FFixture->Prompts().Clear();
+    TOtherWorkstation other(FFixture->Database().ConnectionString());
+    other.Run([](TDatabase& db) {
+        db.ExecSQL(QStringLiteral("delete from gz_accountfields"));
+        db.ExecSQL(QStringLiteral("delete from gz_account"));
+    });
+    int shown = 0;
+    bool accepted = true;
+    auto okThenCancel = [&](auto& dialog) {
+        ++shown;
+        dialog.OkButton()->click();
+        accepted = dialog.result() == QDialog::Accepted;
+        return accepted;
+    };
+    window.RunAccountEditor = okThenCancel;
+    window.RunFieldEditor = okThenCancel;
+    Action(window, item ? "actEditItem" : "actEdit")->trigger();
+    QCOMPARE(shown, 1);
+    QVERIFY(!accepted);
+    QCOMPARE(FFixture->Prompts().Texts(), QStringList{told});
 }
 
 void TestGzAccountWin::commandNeedsRight44_data() {
