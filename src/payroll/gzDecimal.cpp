@@ -102,12 +102,18 @@ std::optional<TgzDecimal> FromText(const QString& text) {
 }
 
 TgzDecimal Quotient(const TgzDecimal& a, const TgzDecimal& b) {
+    // By a power of ten (every percent): exact, and no division at all.
+    const long long divisorOrder = b.backend().order();
+    if (std::abs(divisorOrder) <= kPowLimit && boost::multiprecision::abs(b) == Pow10(int(divisorOrder)))
+        return b < 0 ? TgzDecimal(-(a * Pow10(int(-divisorOrder)))) : TgzDecimal(a * Pow10(int(-divisorOrder)));
     // The division multiplies by a rounded inverse, so even an exact quotient arrives a few units
     // off in a digit far beyond the 28th; rounding there brings it back.
     const TgzDecimal q = a / b;
     if (q == 0)
         return q;
     const long long shift = kSignificantDigits - 1 - static_cast<long long>(q.backend().order());
+    if (std::abs(shift) <= kPowLimit)
+        return boost::multiprecision::round(q * Pow10(int(shift))) * Pow10(int(-shift));
     return boost::multiprecision::scalbn(boost::multiprecision::round(boost::multiprecision::scalbn(q, shift)), -shift);
 }
 
