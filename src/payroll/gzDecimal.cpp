@@ -1,4 +1,5 @@
 #include "payroll/gzDecimal.h"
+#include <boost/multiprecision/cpp_int.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,31 @@ namespace gzDecimal {
 namespace {
 
 constexpr int kPowLimit = 400;
+constexpr int kSignificantDigits = 28;
+
+using TWholeNumber = boost::multiprecision::cpp_int;
+
+// |value| as a whole number of every digit the decimal holds, times a power of ten.
+struct RScaled {
+    TWholeNumber Digits;
+    long long Exponent = 0;
+};
+
+RScaled Scaled(const TgzDecimal& value) {
+    const std::string s =
+        boost::multiprecision::abs(value).str(std::numeric_limits<TgzDecimal>::max_digits10, std::ios_base::scientific);
+    const std::size_t e = s.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (s[i] != '.')
+            digits += s[i];
+    long long exponent = std::atoll(s.c_str() + e + 1) - static_cast<long long>(digits.size() - 1);
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    return {TWholeNumber(digits), exponent};
+}
 
 const std::vector<TgzDecimal>& PowerTable() {
     static const std::vector<TgzDecimal> table = [] {
@@ -73,6 +99,52 @@ std::optional<TgzDecimal> FromText(const QString& text) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+TgzDecimal Quotient(const TgzDecimal& a, const TgzDecimal& b) {
+    // By a power of ten (every percent): exact, and no division at all.
+    const long long divisorOrder = b.backend().order();
+    if (std::abs(divisorOrder) <= kPowLimit && boost::multiprecision::abs(b) == Pow10(int(divisorOrder)))
+        return b < 0 ? TgzDecimal(-(a * Pow10(int(-divisorOrder)))) : TgzDecimal(a * Pow10(int(-divisorOrder)));
+    // The division multiplies by a rounded inverse, so even an exact quotient arrives a few units
+    // off in a digit far beyond the 28th; rounding there brings it back.
+    const TgzDecimal q = a / b;
+    if (q == 0)
+        return q;
+    const long long shift = kSignificantDigits - 1 - static_cast<long long>(q.backend().order());
+    if (std::abs(shift) <= kPowLimit)
+        return boost::multiprecision::round(q * Pow10(int(shift))) * Pow10(int(-shift));
+    return boost::multiprecision::scalbn(boost::multiprecision::round(boost::multiprecision::scalbn(q, shift)), -shift);
+}
+
+TgzDecimal Remainder(const TgzDecimal& a, const TgzDecimal& b) {
+    // As whole numbers over a common power of ten; a quotient too large for the decimal's digits
+    // would otherwise leave a remainder of noise.
+    if (a == 0)
+        return a;
+    const RScaled x = Scaled(a);
+    const RScaled y = Scaled(b);
+    TWholeNumber rest;
+    long long exponent = 0;
+    if (x.Exponent >= y.Exponent) {
+        // (digits * 10^shift) mod d without writing out 10^shift
+        const TWholeNumber power = boost::multiprecision::powm(TWholeNumber(10), TWholeNumber(x.Exponent - y.Exponent), y.Digits);
+        const TWholeNumber head = x.Digits % y.Digits;
+        rest = head * power % y.Digits;
+        exponent = y.Exponent;
+    } else {
+        const long long shift = y.Exponent - x.Exponent;
+        // Shifted further than a has digits, b is the larger and a is its own remainder.
+        if (shift > std::numeric_limits<TgzDecimal>::max_digits10) {
+            rest = x.Digits;
+        } else {
+            const TWholeNumber divisor = y.Digits * boost::multiprecision::pow(TWholeNumber(10), unsigned(shift));
+            rest = x.Digits % divisor;
+        }
+        exponent = x.Exponent;
+    }
+    const TgzDecimal result(rest.str() + 'e' + std::to_string(exponent));
+    return a < 0 ? TgzDecimal(-result) : result;
 }
 
 TgzDecimal Round(const TgzDecimal& value, int places) {

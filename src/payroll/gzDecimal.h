@@ -18,6 +18,13 @@ TgzDecimal FromInteger(qint64 value);
 // 10 to the power n, for |n| up to 400.
 const TgzDecimal& Pow10(int n);
 
+// a / b (b not 0): exact by a power of ten, else rounded half away from zero to 28 significant
+// digits, so that a quotient with no more digits than that comes out exact (2.1 / 0.7 is 3),
+// whatever the division did on the way.
+TgzDecimal Quotient(const TgzDecimal& a, const TgzDecimal& b);
+// a - trunc(a / b) * b (b not 0), exact however many digits the quotient would have; a's sign.
+TgzDecimal Remainder(const TgzDecimal& a, const TgzDecimal& b);
+
 // Half away from zero, at n decimal places (negative n rounds to tens, hundreds, ...).
 TgzDecimal Round(const TgzDecimal& value, int places);
 TgzDecimal Trunc(const TgzDecimal& value, int places);

@@ -33,6 +33,7 @@ private:
     TValue IntegerArithmetic(const RgzNode& node, qint64 a, qint64 b);
     TValue Logic(const RgzNode& node);
     TValue Compare(const RgzNode& node, const TValue& a, const TValue& b);
+    TValue Between(const RgzNode& node);
     TValue Case(const RgzNode& node);
     TValue Call(const RgzNode& node);
 
@@ -129,7 +130,7 @@ TValue TEvaluator::Arithmetic(const RgzNode& node) {
     default:
         if (y == 0)
             Fail(node, QStringLiteral("除数为零."));
-        return TValue::Decimal(x / y);
+        return TValue::Decimal(gzDecimal::Quotient(x, y));
     }
 }
 
@@ -166,6 +167,25 @@ TValue TEvaluator::Logic(const RgzNode& node) {
     if (a.IsNull() || b.IsNull())
         return {};
     return TValue::Boolean(isAnd);
+}
+
+// As "x >= low and x <= high": once the low bound decides, the high one is not evaluated (and
+// cannot fail).
+TValue TEvaluator::Between(const RgzNode& node) {
+    RgzNode ge;
+    ge.Op = QStringLiteral(">=");
+    RgzNode le;
+    le.Op = QStringLiteral("<=");
+    const TValue x = Eval(*node.Args[0]);
+    const TValue a = Compare(ge, x, Eval(*node.Args[1]));
+    if (!a.IsNull() && !a.AsBoolean())
+        return TValue::Boolean(node.Negated);
+    const TValue b = Compare(le, x, Eval(*node.Args[2]));
+    if (!b.IsNull() && !b.AsBoolean())
+        return TValue::Boolean(node.Negated);
+    if (a.IsNull() || b.IsNull())
+        return {};
+    return TValue::Boolean(!node.Negated);
 }
 
 TValue TEvaluator::Case(const RgzNode& node) {
@@ -253,23 +273,8 @@ TValue TEvaluator::Raw(const RgzNode& node) {
     }
     case RgzNode::Kind::IsNull:
         return TValue::Boolean(Eval(*node.Args[0]).IsNull() != node.Negated);
-    case RgzNode::Kind::Between: {
-        const TValue x = Eval(*node.Args[0]);
-        const TValue low = Eval(*node.Args[1]);
-        const TValue high = Eval(*node.Args[2]);
-        RgzNode ge;
-        ge.Op = QStringLiteral(">=");
-        RgzNode le;
-        le.Op = QStringLiteral("<=");
-        const TValue a = Compare(ge, x, low);
-        const TValue b = Compare(le, x, high);
-        TValue r;
-        if ((!a.IsNull() && !a.AsBoolean()) || (!b.IsNull() && !b.AsBoolean()))
-            r = TValue::Boolean(false);
-        else if (!a.IsNull() && !b.IsNull())
-            r = TValue::Boolean(true);
-        return r.IsNull() || !node.Negated ? r : TValue::Boolean(!r.AsBoolean());
-    }
+    case RgzNode::Kind::Between:
+        return Between(node);
     case RgzNode::Kind::In: {
         const TValue x = Eval(*node.Args[0]);
         bool unknown = x.IsNull();

@@ -109,7 +109,7 @@ TgzFormulaValue Mod(const RgzNode& call, const std::vector<TgzFormulaValue>& arg
     const TgzDecimal b = args[1].AsDecimal();
     if (b == 0)
         throw EgzFormulaError(QStringLiteral("除数为零."), call.Position);
-    return TgzFormulaValue::Decimal(a - boost::multiprecision::trunc(a / b) * b);
+    return TgzFormulaValue::Decimal(gzDecimal::Remainder(a, b));
 }
 
 TgzFormulaValue Power(const RgzNode& call, const std::vector<TgzFormulaValue>& args) {
@@ -122,7 +122,7 @@ TgzFormulaValue Power(const RgzNode& call, const std::vector<TgzFormulaValue>& a
     TgzDecimal result = 1;
     for (qint64 i = 0; i < (n < 0 ? -n : n); ++i)
         result *= base;
-    return TgzFormulaValue::Decimal(n < 0 ? TgzDecimal(1) / result : result);
+    return TgzFormulaValue::Decimal(n < 0 ? gzDecimal::Quotient(1, result) : result);
 }
 
 TgzFormulaValue Extreme(const std::vector<TgzFormulaValue>& args, bool greatest) {

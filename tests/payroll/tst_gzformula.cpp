@@ -97,10 +97,20 @@ void TestGzFormula::values_data() {
     QTest::newRow("between") << "工资 between 2000 and 3000" << "b:true";
     QTest::newRow("not in with a null") << "1 not in (2, null)" << "null";
     QTest::newRow("in") << "2 in (1, 2)" << "b:true";
+    // As "x >= low and x <= high": the high bound is never reached, so its division by zero is not.
+    QTest::newRow("between decided by the low bound") << "扣款 between 0 and 1 / (扣款 + 100)" << "b:false";
+    QTest::newRow("not between decided by the low bound") << "扣款 not between 0 and 1 / (扣款 + 100)" << "b:true";
+    QTest::newRow("between reaching the high bound") << "扣款 between -200 and 1 / (扣款 + 100)" << "error@22: 除数为零.";
     QTest::newRow("comparison of decimal and integer") << "2.0 = 2" << "b:true";
     QTest::newRow("concat numbers into text") << "'共' || 3 || '人'" << "t:共3人";
     QTest::newRow("mod keeps the dividend's sign") << "mod(-7, 3)" << "i:-1";
     QTest::newRow("mod of decimals") << "mod(7.5, 2)" << "d:1.5";
+    QTest::newRow("mod of decimals that divide evenly") << "mod(2.1, 0.7)" << "d:0";
+    QTest::newRow("mod with a quotient longer than 28 digits") << "mod(6.18736741e33, 1.5e-20)" << "d:0.00000000000000000001";
+    QTest::newRow("a short quotient is exact") << "floor(2.1 / 0.7) * 10 + ceiling(4.2 / 1.4)" << "d:33";
+    QTest::newRow("a short quotient compares equal") << "2.1 / 0.7 = 3" << "b:true";
+    QTest::newRow("a long quotient keeps 28 digits") << "2 / 3" << "i:0";
+    QTest::newRow("a long decimal quotient keeps 28 digits") << "2 / 3.0" << "d:0.6666666666666666666666666667";
     QTest::newRow("power") << "power(1.1, 2)" << "d:1.21";
     QTest::newRow("negative power") << "power(2, -2)" << "d:0.25";
     QTest::newRow("abs floor ceiling sign")
