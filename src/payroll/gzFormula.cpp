@@ -1,4 +1,5 @@
 #include "payroll/gzFormula.h"
+#include <algorithm>
 #include "payroll/gzFormulaError.h"
 #include "payroll/gzFormulaFunctions.h"
 #include "payroll/gzFormulaNode.h"
@@ -32,7 +33,7 @@ private:
     TValue Arithmetic(const RgzNode& node);
     TValue IntegerArithmetic(const RgzNode& node, qint64 a, qint64 b);
     TValue Logic(const RgzNode& node);
-    TValue Compare(const RgzNode& node, const TValue& a, const TValue& b);
+    static TValue Compare(TgzCompare op, const TValue& a, const TValue& b);
     TValue Between(const RgzNode& node);
     TValue Case(const RgzNode& node);
     TValue Call(const RgzNode& node);
@@ -134,25 +135,25 @@ TValue TEvaluator::Arithmetic(const RgzNode& node) {
     }
 }
 
-TValue TEvaluator::Compare(const RgzNode& node, const TValue& a, const TValue& b) {
+TValue TEvaluator::Compare(TgzCompare op, const TValue& a, const TValue& b) {
     if (a.IsNull() || b.IsNull())
         return {};
     const int c = TValue::Compare(a, b);
-    const QString& op = node.Op;
-    bool r = false;
-    if (op == u"=")
-        r = c == 0;
-    else if (op == u"<>")
-        r = c != 0;
-    else if (op == u"<")
-        r = c < 0;
-    else if (op == u"<=")
-        r = c <= 0;
-    else if (op == u">")
-        r = c > 0;
-    else
-        r = c >= 0;
-    return TValue::Boolean(r);
+    switch (op) {
+    case TgzCompare::Equal:
+        return TValue::Boolean(c == 0);
+    case TgzCompare::NotEqual:
+        return TValue::Boolean(c != 0);
+    case TgzCompare::Less:
+        return TValue::Boolean(c < 0);
+    case TgzCompare::LessOrEqual:
+        return TValue::Boolean(c <= 0);
+    case TgzCompare::Greater:
+        return TValue::Boolean(c > 0);
+    case TgzCompare::GreaterOrEqual:
+        break;
+    }
+    return TValue::Boolean(c >= 0);
 }
 
 // Three-valued: NULL is "unknown", and false or true decide wherever they can.
@@ -172,15 +173,11 @@ TValue TEvaluator::Logic(const RgzNode& node) {
 // As "x >= low and x <= high": once the low bound decides, the high one is not evaluated (and
 // cannot fail).
 TValue TEvaluator::Between(const RgzNode& node) {
-    RgzNode ge;
-    ge.Op = QStringLiteral(">=");
-    RgzNode le;
-    le.Op = QStringLiteral("<=");
     const TValue x = Eval(*node.Args[0]);
-    const TValue a = Compare(ge, x, Eval(*node.Args[1]));
+    const TValue a = Compare(TgzCompare::GreaterOrEqual, x, Eval(*node.Args[1]));
     if (!a.IsNull() && !a.AsBoolean())
         return TValue::Boolean(node.Negated);
-    const TValue b = Compare(le, x, Eval(*node.Args[2]));
+    const TValue b = Compare(TgzCompare::LessOrEqual, x, Eval(*node.Args[2]));
     if (!b.IsNull() && !b.AsBoolean())
         return TValue::Boolean(node.Negated);
     if (a.IsNull() || b.IsNull())
@@ -205,8 +202,8 @@ TValue TEvaluator::Case(const RgzNode& node) {
 }
 
 TValue TEvaluator::Call(const RgzNode& node) {
-    const QString& name = node.Op;
-    if (name == u"coalesce" || name == u"isnull") {
+    const gzFormulaFunctions::TId id = gzFormulaFunctions::IdOf(node.Index);
+    if (id == gzFormulaFunctions::TId::Coalesce || id == gzFormulaFunctions::TId::IsNull) {
         for (const auto& arg : node.Args) {
             TValue v = Eval(*arg);
             if (!v.IsNull())
@@ -214,7 +211,7 @@ TValue TEvaluator::Call(const RgzNode& node) {
         }
         return {};
     }
-    if (name == u"iif") {
+    if (id == gzFormulaFunctions::TId::Iif) {
         const TValue condition = Eval(*node.Args[0]);
         return Eval(*node.Args[!condition.IsNull() && condition.AsBoolean() ? 1 : 2]);
     }
@@ -263,7 +260,7 @@ TValue TEvaluator::Raw(const RgzNode& node) {
         return TValue::Text(a.ToText() + b.ToText());
     }
     case RgzNode::Kind::Compare:
-        return Compare(node, Eval(*node.Args[0]), Eval(*node.Args[1]));
+        return Compare(TgzCompare(node.Index), Eval(*node.Args[0]), Eval(*node.Args[1]));
     case RgzNode::Kind::And:
     case RgzNode::Kind::Or:
         return Logic(node);
@@ -300,6 +297,29 @@ TValue TEvaluator::Raw(const RgzNode& node) {
 
 } // namespace
 
+namespace {
+
+// Whole-number constants that only ever meet decimals become decimals once, when compiling, instead
+// of on every row.
+void WidenConstants(RgzNode& node) {
+    const bool decimalArithmetic = node.ValueType == TgzType::Decimal &&
+                                   (node.Type == RgzNode::Kind::Add || node.Type == RgzNode::Kind::Subtract ||
+                                    node.Type == RgzNode::Kind::Multiply || node.Type == RgzNode::Kind::Divide);
+    const bool decimalComparison =
+        node.Type == RgzNode::Kind::Compare &&
+        std::any_of(node.Args.begin(), node.Args.end(), [](const auto& a) { return a->ValueType == TgzType::Decimal; });
+    for (auto& arg : node.Args) {
+        if ((decimalArithmetic || decimalComparison) && arg->Type == RgzNode::Kind::Constant &&
+            arg->ValueType == TgzType::Integer) {
+            arg->Value = TgzFormulaValue::Decimal(arg->Value.AsDecimal());
+            arg->ValueType = TgzType::Decimal;
+        }
+        WidenConstants(*arg);
+    }
+}
+
+} // namespace
+
 TgzFormula TgzFormula::Compile(const QString& text, const QList<RgzFormulaItem>& earlier) {
     QStringList names;
     QList<TgzType> types;
@@ -309,7 +329,9 @@ TgzFormula TgzFormula::Compile(const QString& text, const QList<RgzFormulaItem>&
     }
     const TgzFormulaSource source(text, names);
     TgzFormula formula;
-    formula.FRoot = TgzFormulaParser(source, types).Parse();
+    std::unique_ptr<RgzNode> root = TgzFormulaParser(source, types).Parse();
+    WidenConstants(*root);
+    formula.FRoot = std::move(root);
     formula.FText = text;
     return formula;
 }

@@ -193,6 +193,10 @@ int Find(const QString& name) {
     return -1;
 }
 
+TId IdOf(int id) {
+    return Table()[std::size_t(id)].Id;
+}
+
 QString Name(int id) {
     return QString::fromLatin1(Table()[std::size_t(id)].Name);
 }

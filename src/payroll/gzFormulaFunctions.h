@@ -18,6 +18,8 @@ enum class TId {
 // The function of that name (any letter case), or -1.
 int Find(const QString& name);
 QString Name(int id);
+// The function an entry of Find stands for (ceil and ceiling are one function).
+TId IdOf(int id);
 // The names, for messages and help.
 QStringList Names();
 

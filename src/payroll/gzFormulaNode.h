@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+// The comparison of a Compare node, kept in its Index.
+enum class TgzCompare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
 // One node of a compiled formula. Its Type is known before any row is seen; values of a Decimal
 // node that come from integer children are widened when evaluated.
 struct RgzNode {
@@ -18,7 +21,7 @@ struct RgzNode {
         Multiply,
         Divide,
         Concat,
-        Compare,    // Op: = <> < <= > >=
+        Compare,    // Op: = <> < <= > >=; Index: the TgzCompare
         And,
         Or,
         Not,
@@ -26,7 +29,7 @@ struct RgzNode {
         Between,    // Negated; Args: value, low, high
         In,         // Negated; Args: value, then the list
         Case,       // Args: [subject,] when, then, ..., [else]; Simple: has a subject; HasElse
-        Function,   // Index: the function; Args
+        Function,   // Index: the function's entry; Args
     };
     Kind Type = Kind::Constant;
     TgzType ValueType = TgzType::Null;

@@ -12,6 +12,20 @@ const QStringList& Keywords() {
     return words;
 }
 
+TgzCompare CompareOf(const QString& op) {
+    if (op == u"=")
+        return TgzCompare::Equal;
+    if (op == u"<>")
+        return TgzCompare::NotEqual;
+    if (op == u"<")
+        return TgzCompare::Less;
+    if (op == u"<=")
+        return TgzCompare::LessOrEqual;
+    if (op == u">")
+        return TgzCompare::Greater;
+    return TgzCompare::GreaterOrEqual;
+}
+
 bool IsNumeric(TgzType type) {
     return type == TgzType::Integer || type == TgzType::Decimal || type == TgzType::Null;
 }
@@ -205,6 +219,7 @@ TgzFormulaParser::TNode TgzFormulaParser::Comparison() {
         return left;
     TNode node = Node(RgzNode::Kind::Compare, Peek().Position);
     node->Op = Take().Text == u"!=" ? QStringLiteral("<>") : FTokens.at(FAt - 1).Text;
+    node->Index = int(CompareOf(node->Op));
     TNode right = Range();
     TypeComparison(*node, *left, *right);
     node->Args.push_back(std::move(left));
