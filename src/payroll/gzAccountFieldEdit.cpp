@@ -95,7 +95,9 @@ void TgzAccountFieldEditFrm::ShowTrial() {
     }
     RgzFormulaTrial trial;
     RunCommand([&] { trial = TrialOperation(record); });
-    FTrial->setText(trial.Message);
+    // The first line fits under the formula; the whole message is a tooltip away.
+    FTrial->setText(trial.Message.section(QStringLiteral("\r\n"), 0, 0));
+    FTrial->setToolTip(trial.Message);
     QPalette p = FTrial->palette();
     p.setColor(QPalette::WindowText, trial.Refused ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     FTrial->setPalette(p);

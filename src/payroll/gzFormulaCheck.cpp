@@ -1,5 +1,6 @@
 #include "payroll/gzFormulaCheck.h"
 #include "payroll/gzFormulaError.h"
+#include "payroll/gzFormulaFunctions.h"
 #include "payroll/gzFormulaSource.h"
 #include <QDate>
 
@@ -33,6 +34,8 @@ QString TgzFormulaCheck::Refusal(const QString& formula, const EgzFormulaError& 
         text += QStringLiteral("\r\n位置(第 %1 个字符, 以 → 标出):\r\n%2")
                     .arg(error.Position() + 1)
                     .arg(TgzFormula::Marked(formula, error.Position()).left(400));
+    if (error.Reason().startsWith(QStringLiteral("不认识的函数")))
+        text += QStringLiteral("\r\n可用的函数有 %1.").arg(gzFormulaFunctions::Names().join(QStringLiteral("、")));
     QStringList named;
     for (const QString& name : laterNames)
         if (!name.isEmpty() && formula.contains(name) && !named.contains(Quoted(name)))

@@ -469,9 +469,7 @@ TgzFormulaParser::TNode TgzFormulaParser::Call(const RgzToken& name) {
     TDepth depth(*this);
     const int id = gzFormulaFunctions::Find(name.Text);
     if (id < 0)
-        Fail(QStringLiteral("不认识的函数 \"%1\": 可用的函数有 %2.")
-                 .arg(name.Text, gzFormulaFunctions::Names().join(QStringLiteral("、"))),
-             name.Position);
+        Fail(QStringLiteral("不认识的函数 \"%1\".").arg(name.Text), name.Position);
     TNode node = Node(RgzNode::Kind::Function, name.Position);
     node->Index = id;
     node->Op = gzFormulaFunctions::Name(id);

@@ -494,7 +494,8 @@ void TestGzAccount::formulaCheck_data() {
     QTest::newRow("block comment") << "1 /* 2 */" << "\"/*\"";
     QTest::newRow("server file reader") << "length(pg_read_file('/etc/passwd'))" << "不认识的函数 \"pg_read_file\"";
     QTest::newRow("text search runs queries") << "length(ts_rewrite('a', 'select 1'))" << "不认识的函数 \"ts_rewrite\"";
-    QTest::newRow("text statistics") << "length(ts_stat('select 1'))" << "不认识的函数 \"ts_stat\"";
+    QTest::newRow("text statistics") << "length(ts_stat('select 1'))" << "不认识的函数 \"ts_stat\".\r\n位置";
+    QTest::newRow("the functions there are") << "length(ts_stat('select 1'))" << "可用的函数有 round、trunc";
     QTest::newRow("sessions ended") << "pg_terminate_backend(1)" << "不认识的函数";
     QTest::newRow("advisory lock") << "pg_advisory_lock(1)" << "不认识的函数";
     QTest::newRow("memory exhausted") << "length(randomblob(900000000))" << "不认识的函数 \"randomblob\"";
@@ -632,10 +633,7 @@ void TestGzAccount::brokenStoredFormulasAreListed() {
                                 "where FieldLabel='应发合计'"));
     Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldLabel='基础工资' where FieldLabel='基本工资'"));
     QCOMPARE(TgzAccountfieldsSet::BrokenFormulas(),
-             QStringList{QStringLiteral("甲 / 应发合计: 不认识的函数 \"ts_stat\": 可用的函数有 %1.")
-                             .arg(QStringLiteral("round、trunc、abs、floor、ceiling、ceil、mod、sign、power、"
-                                                 "greatest、least、coalesce、nullif、length、substr、left、right、"
-                                                 "upper、lower、trim、replace、iif、isnull"))});
+             QStringList{QStringLiteral("甲 / 应发合计: 不认识的函数 \"ts_stat\".")});
 }
 
 void TestGzAccount::everyWriteOfAnItemIsChecked_data() {
