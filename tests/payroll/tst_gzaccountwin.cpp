@@ -48,6 +48,7 @@ private Q_SLOTS:
     void commandNeedsRight44_data();
     void commandNeedsRight44();
     void printOffersGroup34();
+    void openingListsFormulasThatNoLongerCompile();
 
 private:
     static RgzAccount Seed(const QString& name, bool active);
@@ -415,6 +416,25 @@ void TestGzAccountWin::commandNeedsRight44() {
 }
 
 QTEST_MAIN(TestGzAccountWin)
+
+void TestGzAccountWin::openingListsFormulasThatNoLongerCompile() {
+    const RgzAccount r = Seed(QStringLiteral("甲"), true);
+    TgzAccountfieldsSet items;
+    RgzAccountfield f;
+    f.AcountId = r.Id;
+    f.FieldLabel = QStringLiteral("扣款");
+    f.FieldFormula = QStringLiteral("1");
+    QVERIFY(items.SaveRecord(f));
+    // Stored before the check existed.
+    Db().ExecSQL(QStringLiteral("update gz_accountfields set FieldFormula='1; drop table employee'"));
+    FFixture->Prompts().Clear();
+    QWidget parent;
+    ShowAccountSets(&parent);
+    QVERIFY(parent.findChild<TgzAccountListFrm*>());
+    QCOMPARE(FFixture->Prompts().Messages.size(), 1);
+    QVERIFY2(FFixture->Prompts().LastText().contains(QStringLiteral("甲 / 扣款: 计算公式中不能含有 \";\"")),
+             qPrintable(FFixture->Prompts().LastText()));
+}
 
 void TestGzAccountWin::printOffersGroup34() {
     const RgzAccount r = Seed(QStringLiteral("管理人员"), true);
