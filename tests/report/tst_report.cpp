@@ -1348,7 +1348,7 @@ void TestReport::barcodeXmlRoundTrip() {
     QByteArray unknown = xml;
     unknown.replace("<symbology>qr</symbology>", "<symbology>aztec</symbology>");
     QVERIFY_THROWS_EXCEPTION(EAppError, loaded.LoadXml(unknown));
-    unknown.replace("version=\"2\"", "version=\"3\"");
+    unknown.replace("version=\"2\"", QStringLiteral("version=\"%1\"").arg(TReportXml::Version + 1).toLatin1());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^report: ")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^report: .*aztec")));
     loaded.LoadXml(unknown);
