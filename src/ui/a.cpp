@@ -1,17 +1,14 @@
 #include "ui/a.h"
-#include "data/Desktop.h"
-#include "data/HomeFolder.h"
-#include <QCoreApplication>
-#include <QCursor>
-#include <QDir>
+#include "ui/HelpWindow.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowStacking.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
-TaFrm::TaFrm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+TaFrm::TaFrm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, TWindowStacking::ForOwner(parent, flags)) {}
 
 QWidget* TaFrm::BuildDialogFrame(QHBoxLayout*& buttonRow) {
     auto* layout = new QVBoxLayout(this);
@@ -38,26 +35,15 @@ QPushButton* TaFrm::AddButton(QHBoxLayout* row, const QString& caption, const ch
 QString TaFrm::HelpTopic(const QString& objectName, const QString& topic) {
     if (!topic.isEmpty())
         return topic;
-    return objectName.size() > 3 ? objectName.chopped(3) : objectName;
+    return objectName.endsWith(QStringLiteral("Frm")) ? objectName.chopped(3) : objectName;
 }
 
-void TaFrm::OpenHelp(const QString& topic) {
-    const QString file = QDir(ProgramFolder()).filePath(QStringLiteral("help/%1.htm").arg(topic));
-    Desktop().OpenUrl(QUrl::fromLocalFile(file));
+void TaFrm::OpenHelp(const QString& topic, QWidget* owner) {
+    THelpWindow::ShowTopic(topic, owner);
 }
 
-void TaFrm::ShowHelp(const QString& topic) { OpenHelp(HelpTopic(objectName(), topic)); }
-
-QPoint TaFrm::PlacementNearMouse(const QPoint& mouse, const QSize& window, const QSize& screen) {
-    int left = mouse.x() - window.width() / 2;
-    if (left < 0)
-        left = 20;
-    left = std::min(left, screen.width() - window.width() - 20);
-    int top = mouse.y() - window.height() / 2;
-    if (top < 0)
-        top = 20;
-    top = std::min(top, screen.height() - window.height() - 50);
-    return {left, top};
+void TaFrm::ShowHelp(const QString& topic) {
+    OpenHelp(HelpTopic(objectName(), topic), this);
 }
 
 void TaFrm::keyPressEvent(QKeyEvent* event) {
@@ -69,10 +55,23 @@ void TaFrm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TaFrm::showEvent(QShowEvent* event) {
-    if (FPlaceNearMouse && !event->spontaneous()) {
-        if (const QScreen* screen = this->screen())
-            move(PlacementNearMouse(QCursor::pos(), frameGeometry().size(), screen->availableSize()));
+void TaFrm::setVisible(bool visible) {
+    if (visible && !isVisible() && isWindow()) {
+        KeepSizeWithoutMaximizeButton();
+        TWindowPlacement::Place(this, FPlaceNearMouse ? TWindowPlacement::TMode::NearMouse
+                                                      : TWindowPlacement::TMode::OnOwner);
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
+}
+
+// Some window managers (openbox) offer to maximise every window that can be resized, whatever its
+// hints say; a window that asks for a title bar without a maximise button keeps its size instead.
+void TaFrm::KeepSizeWithoutMaximizeButton() {
+    const Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint) &&
+        minimumSize() != maximumSize()) {
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+    }
 }
