@@ -204,33 +204,34 @@ bool IsKeyName(const QString& name) {
 
 double TReportAutoLayout::ColumnWidth(const TField& field) {
     double width = 0;
+    switch (field.DataType()) {
+    case TFieldType::Integer:
+        width = 15;
+        break;
+    case TFieldType::Float:
+        width = 24;
+        break;
+    case TFieldType::Boolean:
+        width = 10;
+        break;
+    case TFieldType::Date:
+        width = 25;
+        break;
+    case TFieldType::DateTime:
+        width = 36;
+        break;
+    case TFieldType::Memo:
+        width = 50;
+        break;
+    case TFieldType::Text:
+    case TFieldType::Binary:
+        width = field.Size() > 0 ? std::clamp(field.Size() * kMmPerLatinChar, 12.0, 50.0) : 30;
+        break;
+    }
+    // A display width narrows the column; it never widens it past what the type needs (list sets give
+    // every field 75 characters, which would shrink the type of every report to its smallest).
     if (field.DisplayWidth() > 0)
-        width = field.DisplayWidth() * kMmPerLatinChar;
-    else
-        switch (field.DataType()) {
-        case TFieldType::Integer:
-            width = 15;
-            break;
-        case TFieldType::Float:
-            width = 24;
-            break;
-        case TFieldType::Boolean:
-            width = 10;
-            break;
-        case TFieldType::Date:
-            width = 25;
-            break;
-        case TFieldType::DateTime:
-            width = 36;
-            break;
-        case TFieldType::Memo:
-            width = 50;
-            break;
-        case TFieldType::Text:
-        case TFieldType::Binary:
-            width = field.Size() > 0 ? std::clamp(field.Size() * kMmPerLatinChar, 12.0, 50.0) : 30;
-            break;
-        }
+        width = std::min(width, field.DisplayWidth() * kMmPerLatinChar);
     return std::max(width, TextWidth(field.DisplayLabel()) + 2);
 }
 

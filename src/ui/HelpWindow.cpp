@@ -1,5 +1,6 @@
 #include "ui/HelpWindow.h"
 #include "data/HomeFolder.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowStacking.h"
 #include <QDir>
@@ -25,7 +26,7 @@ QString HelpFolder() {
 
 } // namespace
 
-THelpWindow::THelpWindow(Qt::WindowFlags flags) : QWidget(nullptr, flags) {
+THelpWindow::THelpWindow(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Help left open must not keep the program running once the main window has closed.
@@ -65,6 +66,7 @@ THelpWindow::THelpWindow(Qt::WindowFlags flags) : QWidget(nullptr, flags) {
     layout->addWidget(FNote);
     layout->addWidget(FBrowser, 1);
     resize(760, 620);
+    TKeyboardAccess::Prepare(this);
 }
 
 THelpWindow* THelpWindow::Instance() {
@@ -78,18 +80,20 @@ QString THelpWindow::PageFile(const QString& topic) {
     return QFileInfo::exists(file) ? file : QString();
 }
 
-// The one window is made again when it cannot stand in front of the window asking: it has to stay on
-// top exactly when that window does.
+// The help belongs to the window that asked: the window manager keeps it in front of that window, and
+// a modal dialog that asked does not block it. Asked from another window, the one help window is made
+// again there.
 THelpWindow* THelpWindow::Open(QWidget* owner) {
     QPointer<THelpWindow>& window = TheWindow();
-    const Qt::WindowFlags flags = TWindowStacking::ForOwner(owner, Qt::Window);
-    if (window && window->windowFlags() != flags) {
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (window && window->parentWidget() != ownerWindow) {
         window->close();
         delete window.data();
     }
     if (!window) {
-        window = new THelpWindow(flags);
-        TWindowPlacement::Place(window, TWindowPlacement::TMode::OnOwner, owner ? owner->window() : nullptr);
+        window = new THelpWindow(ownerWindow, TWindowStacking::ForOwner(ownerWindow, Qt::Dialog |
+                                                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+        TWindowPlacement::Place(window, TWindowPlacement::TMode::OnOwner);
     }
     window->FNote->hide();
     return window;

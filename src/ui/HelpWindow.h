@@ -6,7 +6,8 @@ class QTextBrowser;
 
 // The program's own help: the pages shipped in help/ beside the program, shown in a window of its own,
 // so help opens on every machine, whether or not its desktop knows a program for web pages. There is
-// one help window; asking for a topic brings it to the front of the window that asked.
+// one help window; asking for a topic brings it up in front of the window that asked, as that
+// window's own (closing the window closes its help).
 class THelpWindow : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ public:
     QLabel* Note() const { return FNote; }
 
 private:
-    explicit THelpWindow(Qt::WindowFlags flags);
+    THelpWindow(QWidget* owner, Qt::WindowFlags flags);
     static THelpWindow* Open(QWidget* owner);
     void ShowPage(const QString& topic);
     void UpdateCaption();

@@ -70,8 +70,10 @@ void TWindowPlacement::Place(QWidget* window, TMode mode, const QWidget* owner) 
     const QRect available = screen->availableGeometry();
     if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
+    // Showing grows a window to what its layout needs; the placement must know that size already.
+    const QSize size = window->size().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
     const QMargins margins = FrameMargins(window, owner);
-    const QSize frame = window->size().grownBy(margins);
+    const QSize frame = size.grownBy(margins);
     QRect target;
     if (mode == TMode::NearMouse) {
         target = NearMouse(mouse, frame, Room(owner, available));
@@ -82,7 +84,7 @@ void TWindowPlacement::Place(QWidget* window, TMode mode, const QWidget* owner) 
         const QRect ownerFrame = onScreen ? owner->frameGeometry() : available;
         target = Centred(ownerFrame, frame, available);
     }
-    if (target.size() != frame)
+    if (target.size() != frame || size != window->size())
         window->resize(target.size().shrunkBy(margins));
     window->move(target.topLeft());
 }

@@ -1,5 +1,6 @@
 #include "ui/a.h"
 #include "ui/HelpWindow.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowStacking.h"
 #include <QFrame>
@@ -58,6 +59,7 @@ void TaFrm::keyPressEvent(QKeyEvent* event) {
 void TaFrm::setVisible(bool visible) {
     if (visible && !isVisible() && isWindow()) {
         KeepSizeWithoutMaximizeButton();
+        TKeyboardAccess::Prepare(this);
         TWindowPlacement::Place(this, FPlaceNearMouse ? TWindowPlacement::TMode::NearMouse
                                                       : TWindowPlacement::TMode::OnOwner);
     }

@@ -18,6 +18,22 @@ QPixmap ReadPicture(const QString& file) {
     return QPixmap::fromImage(image);
 }
 
+// The picture in grey, half see-through: it reads as unavailable, and its margins, drawn in the
+// panel's own colour, still melt into the panel.
+QPixmap Greyed(const QPixmap& picture) {
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+        }
+    }
+    QPixmap greyed = QPixmap::fromImage(image);
+    greyed.setDevicePixelRatio(picture.devicePixelRatio());
+    return greyed;
+}
+
 } // namespace
 
 TzqImgBtn::TzqImgBtn(QWidget* parent) : QAbstractButton(parent) {
@@ -32,6 +48,7 @@ void TzqImgBtn::LoadPictures(const QString& code, const QString& folder) {
     const QDir dir(folder);
     FNormal = ReadPicture(dir.filePath(QStringLiteral("Z%1A").arg(code)));
     FHighlight = ReadPicture(dir.filePath(QStringLiteral("Z%1B").arg(code)));
+    FGreyed = Greyed(FNormal);
     ShowNormal();
     updateGeometry();
 }
@@ -65,13 +82,8 @@ QSize TzqImgBtn::sizeHint() const {
 
 void TzqImgBtn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QPixmap picture = Picture();
+    const QPixmap& picture = isEnabled() || FGreyed.isNull() ? Picture() : FGreyed;
     if (!picture.isNull()) {
-        if (!isEnabled()) {
-            QStyleOption option;
-            option.initFrom(this);
-            picture = style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
-        }
         const QSize size = picture.deviceIndependentSize().toSize();
         const QPoint corner((width() - size.width()) / 2, (height() - size.height()) / 2);
         painter.drawPixmap(corner, picture);

@@ -43,6 +43,7 @@ private:
     QString FCode;
     QPixmap FNormal;
     QPixmap FHighlight;
+    QPixmap FGreyed;
     QString FHint;
     bool FHover = true;
     bool FHighlighted = false;

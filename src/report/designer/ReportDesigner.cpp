@@ -11,6 +11,7 @@
 #include "report/designer/ReportPropertyPanel.h"
 #include "report/ReportBarcode.h"
 #include "ui/HelpWindow.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowStacking.h"
 #include <QAction>
@@ -141,8 +142,10 @@ TReportDesigner::TReportDesigner(const TReportDocument& document, const QString&
 TReportDesigner::~TReportDesigner() = default;
 
 void TReportDesigner::setVisible(bool visible) {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        TKeyboardAccess::Prepare(this);
         TWindowPlacement::Place(this, TWindowPlacement::TMode::OnOwner);
+    }
     QDialog::setVisible(visible);
 }
 

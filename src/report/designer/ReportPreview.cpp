@@ -7,6 +7,7 @@
 #include "report/ReportRtfExporter.h"
 #include "report/ReportXlsxExporter.h"
 #include "ui/HelpWindow.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowStacking.h"
 #include <QAction>
@@ -213,8 +214,10 @@ bool TReportPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TReportPreview::setVisible(bool visible) {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        TKeyboardAccess::Prepare(this);
         TWindowPlacement::Place(this, TWindowPlacement::TMode::OnOwner);
+    }
     QMainWindow::setVisible(visible);
 }
 
