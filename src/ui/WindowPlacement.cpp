@@ -71,12 +71,16 @@ void TWindowPlacement::Place(QWidget* window, TMode mode, const QWidget* owner) 
     if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
     // Showing grows a window to what its layout needs; the placement must know that size already.
-    const QSize size = window->size().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QSize size = window->size().expandedTo(least);
     const QMargins margins = FrameMargins(window, owner);
     const QSize frame = size.grownBy(margins);
     QRect target;
     if (mode == TMode::NearMouse) {
         target = NearMouse(mouse, frame, Room(owner, available));
+        // A work area too small for the window: it keeps the size it needs and stays on the screen.
+        if (target.width() < least.grownBy(margins).width() || target.height() < least.grownBy(margins).height())
+            target = Inside(QRect(target.topLeft(), target.size().expandedTo(least.grownBy(margins))), available);
     } else {
         // A maximised owner may not have its final size yet, the window manager gives it later; it
         // fills the available area then.

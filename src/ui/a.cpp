@@ -56,6 +56,14 @@ void TaFrm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+// The same window managers offer to minimise every dialog; one that asks for no such button comes
+// back at once (with no task bar, a minimised login could not be found again).
+void TaFrm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && Refuses(Qt::WindowMinimizeButtonHint))
+        QMetaObject::invokeMethod(this, [this] { showNormal(); }, Qt::QueuedConnection);
+}
+
 void TaFrm::setVisible(bool visible) {
     if (visible && !isVisible() && isWindow()) {
         KeepSizeWithoutMaximizeButton();
@@ -66,12 +74,15 @@ void TaFrm::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
+bool TaFrm::Refuses(Qt::WindowType button) const {
+    return windowFlags().testFlag(Qt::CustomizeWindowHint) && !windowFlags().testFlag(button);
+}
+
 // Some window managers (openbox) offer to maximise every window that can be resized, whatever its
-// hints say; a window that asks for a title bar without a maximise button keeps its size instead.
+// hints say; a window that asks for a title bar without a maximise button keeps its size instead, and
+// the window manager's button does nothing.
 void TaFrm::KeepSizeWithoutMaximizeButton() {
-    const Qt::WindowFlags flags = windowFlags();
-    if (flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint) &&
-        minimumSize() != maximumSize()) {
+    if (Refuses(Qt::WindowMaximizeButtonHint) && minimumSize() != maximumSize()) {
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();
         setFixedSize(size().expandedTo(minimumSizeHint()));

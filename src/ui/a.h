@@ -27,9 +27,12 @@ protected:
     QWidget* BuildDialogFrame(QHBoxLayout*& buttonRow);
     QPushButton* AddButton(QHBoxLayout* row, const QString& caption, const char* name);
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Dialogs sit at their owner's centre instead.
     bool FPlaceNearMouse = true;
 
 private:
     void KeepSizeWithoutMaximizeButton();
+    // Whether the window asks for a title bar of its own choosing (CustomizeWindowHint) without the button.
+    bool Refuses(Qt::WindowType button) const;
 };

@@ -96,18 +96,22 @@ private Q_SLOTS:
         for (const char* kind : {"dialog", "window", "preview", "designer", "help"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
-    // Module windows stay on top of the main window; what they open would come up behind them.
+    // Module windows stay on top of the main window; what opens while one is shown, from it or from
+    // the main window, would come up behind it.
     void windowsOpenedFromAModuleWindowStandInFront() {
         QFETCH(QString, kind);
-        TWinFrm module;
-        module.show();
-        QWidget* opened = MakeWindow(kind, &module);
-        QVERIFY(opened->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        delete opened;
-        // From an ordinary window nothing stays on top.
-        QWidget plain;
-        plain.show();
-        opened = MakeWindow(kind, &plain);
+        QWidget mainWindow;
+        mainWindow.show();
+        auto* module = new TWinFrm(&mainWindow);
+        module->show();
+        for (QWidget* owner : {static_cast<QWidget*>(module), &mainWindow}) {
+            QWidget* opened = MakeWindow(kind, owner);
+            QVERIFY(opened->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            delete opened;
+        }
+        // With no module window shown nothing stays on top.
+        module->close();
+        QWidget* opened = MakeWindow(kind, &mainWindow);
         QVERIFY(!opened->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         delete opened;
     }
@@ -154,9 +158,16 @@ private Q_SLOTS:
         titleOnly.show();
         QCOMPARE(titleOnly.minimumSize(), QSize(359, 277));
         QCOMPARE(titleOnly.maximumSize(), QSize(359, 277));
+        // Minimised by the window manager anyway, it comes back.
+        titleOnly.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!titleOnly.isMinimized());
+        QVERIFY(titleOnly.isVisible());
         TADlgFrm dialog;
         dialog.show();
         QVERIFY(dialog.minimumSize() != dialog.maximumSize());
+        dialog.setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.isMinimized());
     }
 
     void f1ShowsTheWindowsTopic_data() {
