@@ -109,9 +109,7 @@ THelpWindow* THelpWindow::ShowTopic(const QString& topic, QWidget* owner) {
     } else {
         window->ShowPage(topic);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    window->Present();
     return window;
 }
 
@@ -125,10 +123,14 @@ THelpWindow* THelpWindow::ShowTextFile(const QString& name, QWidget* owner) {
     else
         window->FBrowser->setPlainText(QStringLiteral("找不到文件 %1").arg(QDir::toNativeSeparators(file.fileName())));
     window->setWindowTitle(QStringLiteral("帮助 - %1").arg(name));
-    window->show();
-    window->raise();
-    window->activateWindow();
+    window->Present();
     return window;
+}
+
+void THelpWindow::Present() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void THelpWindow::ShowPage(const QString& topic) {
@@ -139,7 +141,12 @@ void THelpWindow::ShowPage(const QString& topic) {
         UpdateCaption();
         return;
     }
-    FBrowser->setSource(QUrl::fromLocalFile(file));
+    // The browser loads a page only when its address changes; a text file shown meanwhile did not.
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (FBrowser->source() == url)
+        FBrowser->reload();
+    else
+        FBrowser->setSource(url);
 }
 
 void THelpWindow::UpdateCaption() {

@@ -30,6 +30,7 @@ private:
     THelpWindow(QWidget* owner, Qt::WindowFlags flags);
     static THelpWindow* Open(QWidget* owner);
     void ShowPage(const QString& topic);
+    void Present();
     void UpdateCaption();
 
     QString FTopic;

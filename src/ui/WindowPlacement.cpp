@@ -75,12 +75,13 @@ void TWindowPlacement::Place(QWidget* window, TMode mode, const QWidget* owner) 
     const QSize size = window->size().expandedTo(least);
     const QMargins margins = FrameMargins(window, owner);
     const QSize frame = size.grownBy(margins);
+    const QSize leastFrame = least.grownBy(margins);
     QRect target;
     if (mode == TMode::NearMouse) {
         target = NearMouse(mouse, frame, Room(owner, available));
         // A work area too small for the window: it keeps the size it needs and stays on the screen.
-        if (target.width() < least.grownBy(margins).width() || target.height() < least.grownBy(margins).height())
-            target = Inside(QRect(target.topLeft(), target.size().expandedTo(least.grownBy(margins))), available);
+        if (target.width() < leastFrame.width() || target.height() < leastFrame.height())
+            target = Inside(QRect(target.topLeft(), target.size().expandedTo(leastFrame)), available);
     } else {
         // A maximised owner may not have its final size yet, the window manager gives it later; it
         // fills the available area then.

@@ -370,6 +370,8 @@ void TestMain2::helpTopics() {
     QVERIFY(!firstLine.isEmpty());
     FWindow->FindAction(QStringLiteral("自述文件"))->trigger();
     QVERIFY(THelpWindow::Instance()->Browser()->toPlainText().startsWith(firstLine));
+    QTest::keyClick(FWindow.get(), Qt::Key_F1); // the page shown before the file comes back
+    QVERIFY(THelpWindow::Instance()->Browser()->toPlainText().contains(QStringLiteral("开始面板上的按钮")));
     QVERIFY(FDesktop->Opened.isEmpty());
 
     FWindow->FindAction(QStringLiteral("给瑞禾发电子邮件"))->trigger();
