@@ -7,7 +7,7 @@ build_pkgs=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins
   qt6-charts-dev libxlsxwriter-dev libminizip-dev libfreexl-dev zlib1g-dev libboost-dev libzint-dev
-  libgl-dev fonts-noto-cjk fonts-wqy-zenhei
+  libgl-dev fonts-noto-cjk fonts-wqy-zenhei qt6-translations-l10n
 )
 test_pkgs=(postgresql poppler-utils)
 

@@ -1,3 +1,4 @@
+#include "app/AppLocale.h"
 #include "app/Startup.h"
 #include "data/Prompts.h"
 #include "ui/WidgetPrompter.h"
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqhrmw"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
+    TAppLocale::Apply(app);
 
     TWidgetPrompter prompter;
     TPrompterScope scope(prompter);

@@ -3,7 +3,9 @@
 #include "app/Facade.h"
 #include "operators/Login.h"
 #include "operators/PasswordChanger.h"
+#include "ui/HelpWindow.h"
 #include "ui/Win.h"
+#include "ui/WindowPlacement.h"
 #include "ui/a.h"
 #include "data/CommandGuard.h"
 #include "data/Database.h"
@@ -44,26 +46,34 @@ RModuleCommand OwnCommand(TMainMenu menu, int section, int order, const QString&
     return command;
 }
 
-void OpenProgramFile(const QString& name) {
-    Desktop().OpenUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(name)));
+// Addresses outside the program need the desktop's browser or mail program; without one the user is
+// told where to go instead of nothing happening.
+void OpenAddress(const QUrl& url, const QString& shown) {
+    if (!Desktop().OpenUrl(url))
+        ShowInfo(QStringLiteral("没有找到可以打开 %1 的程序,请手工打开它.").arg(shown));
 }
 
-QList<RModuleCommand> HelpCommands() {
+QList<RModuleCommand> HelpCommands(QWidget* owner) {
     auto mail = [] {
         QUrl mail(QStringLiteral("mailto:sales@ruihe.example.com"));
         mail.setQuery(QStringLiteral("subject=") +
                       QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("瑞禾工资管理系统 购买咨询"))));
-        Desktop().OpenUrl(mail);
+        OpenAddress(mail, QStringLiteral("sales@ruihe.example.com"));
     };
     return {
-        OwnCommand(TMainMenu::Help, 1, 1, QStringLiteral("帮助文件"), [] { TaFrm::OpenHelp(QStringLiteral("main2")); })
+        OwnCommand(TMainMenu::Help, 1, 1, QStringLiteral("帮助文件"), [owner] { TaFrm::OpenHelp(QStringLiteral("main2"), owner); })
             .WithShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1)),
         OwnCommand(TMainMenu::Help, 1, 2, QStringLiteral("每日一贴")),
-        OwnCommand(TMainMenu::Help, 1, 3, QStringLiteral("常见问题"), [] { TaFrm::OpenHelp(QStringLiteral("faq")); }),
-        OwnCommand(TMainMenu::Help, 2, 1, QStringLiteral("自述文件"), [] { OpenProgramFile(QStringLiteral("readme.txt")); }),
-        OwnCommand(TMainMenu::Help, 2, 2, QStringLiteral("最新功能"), [] { OpenProgramFile(QStringLiteral("whatsnew.txt")); }),
+        OwnCommand(TMainMenu::Help, 1, 3, QStringLiteral("常见问题"), [owner] { TaFrm::OpenHelp(QStringLiteral("faq"), owner); }),
+        OwnCommand(TMainMenu::Help, 2, 1, QStringLiteral("自述文件"),
+                   [owner] { THelpWindow::ShowTextFile(QStringLiteral("readme.txt"), owner); }),
+        OwnCommand(TMainMenu::Help, 2, 2, QStringLiteral("最新功能"),
+                   [owner] { THelpWindow::ShowTextFile(QStringLiteral("whatsnew.txt"), owner); }),
         OwnCommand(TMainMenu::Help, 3, 1, QStringLiteral("瑞禾官方网站"),
-                   [] { Desktop().OpenUrl(QUrl(QStringLiteral("https://ruihe.example.com/"))); }),
+                   [] {
+                       const QUrl site(QStringLiteral("https://ruihe.example.com/"));
+                       OpenAddress(site, site.toString());
+                   }),
         OwnCommand(TMainMenu::Help, 3, 2, QStringLiteral("给瑞禾发电子邮件"), mail),
         OwnCommand(TMainMenu::Help, 3, 3, QStringLiteral("在线反馈...")),
         OwnCommand(TMainMenu::Help, 4, 1, QStringLiteral("关于..."),
@@ -172,6 +182,7 @@ void Tmain2Frm::BuildBody() {
     setCentralWidget(central);
 
     FExitButton->SetHint(HintText("退出", "关闭并返回上一个界面"));
+    FTabButton->SetHint(HintText("工资管理", "回到工资管理的开始面板"));
     for (TzqImgBtn* button : FButtons + QList<TzqImgBtn*>{FExitButton, FTabButton}) {
         connect(button, &TzqImgBtn::Entered, this, &Tmain2Frm::ShowHint);
         connect(button, &TzqImgBtn::Left, this, [this] { ShowHint(Greeting()); });
@@ -181,7 +192,8 @@ void Tmain2Frm::BuildBody() {
 }
 
 // The start panel shows the module commands that have a picture button, in the order of their
-// codes, four to a row. A command not built yet only shows its hint.
+// codes, four to a row. A tile can be pressed exactly when its menu command can be chosen: a command
+// not built yet gives a greyed tile that still shows its hint.
 void Tmain2Frm::BuildStartButtons(QGridLayout* grid) {
     QList<const RModuleCommand*> commands;
     for (const RModuleCommand& command : FFacade.Commands())
@@ -193,10 +205,13 @@ void Tmain2Frm::BuildStartButtons(QGridLayout* grid) {
         auto* button = new TzqImgBtn(FStartPanel);
         button->setObjectName(command->Button.Name);
         button->SetHint(HintText(command->Button.Title, command->Button.Description));
+        if (command->Button.Title.isEmpty()) // no hint, yet a name for assistive tools
+            button->setAccessibleName(command->Caption);
         const int index = int(FButtons.size());
         grid->addWidget(button, 1 + index / 4, 1 + index % 4, Qt::AlignCenter);
         FButtons << button;
         FButtonCodes << command->Button.Code;
+        button->setEnabled(command->Available());
         if (command->Available())
             connect(button, &TzqImgBtn::Clicked, this, [this, command] { RunCommand([this, command] { FFacade.Run(*command); }); });
     }
@@ -256,7 +271,7 @@ QAction* Tmain2Frm::AddCommand(QMenu* menu, const RModuleCommand& command) {
 // The module commands run through the facade, which requires their rights; the window's own
 // commands run as they are.
 QList<RModuleCommand> Tmain2Frm::MenuCommands() {
-    QList<RModuleCommand> commands = SessionCommands() + ToolCommands() + WindowCommands() + HelpCommands();
+    QList<RModuleCommand> commands = SessionCommands() + ToolCommands() + WindowCommands() + HelpCommands(this);
     for (const RModuleCommand& command : FFacade.Commands()) {
         RModuleCommand throughFacade = command;
         if (command.Available())
@@ -376,6 +391,17 @@ bool Tmain2Frm::Login() {
     return true;
 }
 
+// Below the banner and the tab strip, down to the status bar: module windows go here, so the menu,
+// the banner and the tabs stay in sight.
+QRect Tmain2Frm::WorkArea() const {
+    if (!isVisible() || isMinimized())
+        return {};
+    const QWidget* central = centralWidget();
+    QRect area = central->rect();
+    area.setTop(FTabStrip->mapTo(central, QPoint(0, FTabStrip->height())).y());
+    return {central->mapToGlobal(area.topLeft()), area.size()};
+}
+
 QString Tmain2Frm::Greeting() const { return QStringLiteral("%1: 您好! 欢迎您使用本系统.").arg(FLoginId); }
 
 void Tmain2Frm::ShowHint(const QString& text) { FHint->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); }
@@ -447,7 +473,7 @@ void Tmain2Frm::ArrangeWindows(int mode) {
     const QList<QWidget*> windows = ModuleWindows();
     if (windows.isEmpty() || !screen())
         return;
-    const QRect area = screen()->availableGeometry();
+    const QRect area = TWindowPlacement::Room(this, screen()->availableGeometry());
     const int n = int(windows.size());
     for (int i = 0; i < n; ++i) {
         QWidget* w = windows[i];
@@ -483,7 +509,7 @@ void Tmain2Frm::showEvent(QShowEvent* event) {
 
 void Tmain2Frm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        TaFrm::OpenHelp(TaFrm::HelpTopic(objectName(), {}));
+        TaFrm::OpenHelp(TaFrm::HelpTopic(objectName(), {}), this);
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/ModuleCommand.h"
+#include "ui/WorkAreaOwner.h"
 #include <QMainWindow>
 #include <functional>
 
@@ -13,9 +14,9 @@ class TzqImgBtn;
 // The main window: banner, tab strip, the start panel of picture buttons, the hint line, the
 // status bar and the menus. The menus and the start panel are laid out from the modules' command
 // tables (run through the facade) and the window's own commands. Module windows are its children
-// (stay-on-top windows it owns); the Window menu arranges them. Closing it runs the exit sequence,
-// the database being closed last.
-class Tmain2Frm : public QMainWindow {
+// (stay-on-top windows it owns), placed and arranged in its work area by the Window menu. Closing it
+// runs the exit sequence, the database being closed last.
+class Tmain2Frm : public QMainWindow, public TWorkAreaOwner {
     Q_OBJECT
 public:
     explicit Tmain2Frm(Tmall& facade, QWidget* parent = nullptr);
@@ -38,6 +39,7 @@ public:
     // At most 800 pixels wide, the banner, title, exit button, bottom picture and hint line go.
     void ApplyScreenWidth(int width);
     QList<QWidget*> ModuleWindows() const;
+    QRect WorkArea() const override;
 
     QMenu* ToolsMenu() const { return FToolsMenu; }
     QMenu* WindowMenu() const { return FWindowMenu; }

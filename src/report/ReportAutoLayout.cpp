@@ -1,5 +1,6 @@
 #include "report/ReportAutoLayout.h"
 #include "data/DataSet.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -7,6 +8,8 @@ constexpr double kFontSize = 10;
 constexpr double kMinFontSize = 6;
 constexpr double kMmPerLatinChar = 2.0; // at 10 pt, with room to spare
 constexpr double kMmPerWideChar = 3.8;
+constexpr double kDetailIndent = 8; // mm a table under a master's record sits to the right of it
+constexpr double kGapAbove = 3;     // mm between a table and the one above it
 
 double TextWidth(const QString& text) {
     double width = 0;
@@ -15,10 +18,10 @@ double TextWidth(const QString& text) {
     return width;
 }
 
-TReportItem Cell(double left, double width, double height, const QString& text, double fontSize,
+TReportItem Cell(double left, double top, double width, double height, const QString& text, double fontSize,
                  int alignment) {
     TReportItem item;
-    item.Rect = QRectF(left, 0, width, height);
+    item.Rect = QRectF(left, top, width, height);
     item.Text = text;
     item.FontSize = fontSize;
     item.Alignment = alignment;
@@ -26,134 +29,140 @@ TReportItem Cell(double left, double width, double height, const QString& text, 
     return item;
 }
 
-} // namespace
+// One set laid out as a table: its columns, their widths in mm, where it starts and its type size.
+struct TTable {
+    QString Name;
+    QList<TField*> Fields;
+    QList<double> Widths;
+    double Total = 0;
+    double Left = 0;
+    double FontSize = kFontSize;
+    double RowHeight = 7;
+};
 
-double TReportAutoLayout::ColumnWidth(const TField& field) {
-    double width = 0;
-    if (field.DisplayWidth() > 0)
-        width = field.DisplayWidth() * kMmPerLatinChar;
-    else
-        switch (field.DataType()) {
-        case TFieldType::Integer:
-            width = 15;
-            break;
-        case TFieldType::Float:
-            width = 24;
-            break;
-        case TFieldType::Boolean:
-            width = 10;
-            break;
-        case TFieldType::Date:
-            width = 25;
-            break;
-        case TFieldType::DateTime:
-            width = 36;
-            break;
-        case TFieldType::Memo:
-            width = 50;
-            break;
-        case TFieldType::Text:
-        case TFieldType::Binary:
-            width = field.Size() > 0 ? std::clamp(field.Size() * kMmPerLatinChar, 12.0, 50.0) : 30;
-            break;
-        }
-    return std::max(width, TextWidth(field.DisplayLabel()) + 2);
+TTable Measure(const TDataSet& set, const QString& name) {
+    TTable table;
+    table.Name = name;
+    table.Fields = TReportAutoLayout::PrintedFields(set);
+    for (const TField* field : table.Fields) {
+        table.Widths.append(TReportAutoLayout::ColumnWidth(*field));
+        table.Total += table.Widths.last();
+    }
+    return table;
 }
 
-TReportDocument TReportAutoLayout::Build(const TDataSet& dataSet, const QString& title,
-                                         const QString& dataSetName) {
-    TReportDocument doc;
-    doc.Title = title;
-    doc.Page.SetPaper(QPageSize::A4);
-    const QList<TField*> fields = dataSet.VisibleFields();
-    QList<double> widths;
-    double total = 0;
-    for (const TField* field : fields) {
-        widths.append(ColumnWidth(*field));
-        total += widths.last();
-    }
-    if (total > doc.Page.PrintableWidth())
-        doc.Page.Landscape = true;
-    double fontSize = kFontSize;
-    const double printable = doc.Page.PrintableWidth();
-    if (total > printable) {
-        const double scale = printable / total;
-        fontSize = std::max(kMinFontSize, kFontSize * scale);
-        for (double& width : widths)
+// Shrinks the table to the room and puts it in the middle of it.
+void Fit(TTable& table, double room, double offset) {
+    if (table.Total > room) {
+        const double scale = room / table.Total;
+        table.FontSize = std::max(kMinFontSize, kFontSize * scale);
+        for (double& width : table.Widths)
             width *= scale;
-        total = printable;
+        table.Total = room;
     }
-    const double left = std::max(0.0, (printable - total) / 2); // the table sits in the middle
-    const double rowHeight = std::max(5.0, 7 * fontSize / kFontSize);
+    table.Left = offset + std::max(0.0, (room - table.Total) / 2);
+    table.RowHeight = std::max(5.0, 7 * table.FontSize / kFontSize);
+}
 
-    // Bands are filled first and added at the end: adding one may move the others in memory.
-    TReportBand titleBand;
-    titleBand.Type = TReportBand::TType::ReportTitle;
-    titleBand.Height = 20;
+QString Reference(const TTable& table, const TField& field) {
+    return QStringLiteral("[%1.%2]").arg(table.Name, field.FieldName());
+}
+
+TReportBand HeaderBand(const TTable& table, double gap) {
+    TReportBand header;
+    header.Type = TReportBand::TType::ColumnHeader;
+    header.Height = gap + table.RowHeight;
+    header.DataSet = table.Name;
+    header.PrintOnEveryPage = true;
+    header.CanGrow = true;
+    double x = table.Left;
+    for (qsizetype i = 0; i < table.Fields.size(); ++i) {
+        TReportItem caption = Cell(x, gap, table.Widths[i], table.RowHeight, table.Fields[i]->DisplayLabel(),
+                                   table.FontSize, Qt::AlignHCenter | Qt::AlignVCenter);
+        caption.Bold = true;
+        caption.WordWrap = true;
+        header.Items.append(caption);
+        x += table.Widths[i];
+    }
+    return header;
+}
+
+QString FormatOf(const TField& field) {
+    if (field.IsNumeric())
+        return field.DataType() == TFieldType::Float ? QStringLiteral("#,##0.00") : QString();
+    return field.DataType() == TFieldType::Date ? QStringLiteral("yyyy-MM-dd") : QString();
+}
+
+TReportBand DetailBand(const TTable& table) {
+    TReportBand detail;
+    detail.Type = TReportBand::TType::Detail;
+    detail.Height = table.RowHeight;
+    detail.DataSet = table.Name;
+    detail.CanGrow = true;
+    double x = table.Left;
+    for (qsizetype i = 0; i < table.Fields.size(); ++i) {
+        const TField& field = *table.Fields[i];
+        const int alignment = field.IsNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        TReportItem value = Cell(x, 0, table.Widths[i], table.RowHeight, Reference(table, field), table.FontSize, alignment);
+        value.Format = FormatOf(field);
+        value.WordWrap = field.DataType() == TFieldType::Memo;
+        detail.Items.append(value);
+        x += table.Widths[i];
+    }
+    return detail;
+}
+
+// The sums of the number fields under their columns, 合计 in the first other column; no band at all
+// when nothing is summed.
+std::optional<TReportBand> SummaryBand(const TTable& table) {
+    const bool anyNumber = std::any_of(table.Fields.begin(), table.Fields.end(),
+                                       [](const TField* field) { return field->IsNumeric(); });
+    if (!anyNumber)
+        return std::nullopt;
+    TReportBand summary;
+    summary.Type = TReportBand::TType::Summary;
+    summary.Height = table.RowHeight;
+    double x = table.Left;
+    bool labelled = false;
+    for (qsizetype i = 0; i < table.Fields.size(); ++i) {
+        const TField& field = *table.Fields[i];
+        QString text;
+        if (field.IsNumeric())
+            text = QStringLiteral("[SUM(%1)]").arg(Reference(table, field));
+        else if (!labelled) {
+            text = QStringLiteral("合计");
+            labelled = true;
+        }
+        TReportItem sum = Cell(x, 0, table.Widths[i], table.RowHeight, text, table.FontSize,
+                               field.IsNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignHCenter | Qt::AlignVCenter);
+        sum.Format = FormatOf(field);
+        sum.Bold = true;
+        summary.Items.append(sum);
+        x += table.Widths[i];
+    }
+    return summary;
+}
+
+TReportBand TitleBand(const QString& title, double printable) {
+    TReportBand band;
+    band.Type = TReportBand::TType::ReportTitle;
+    band.Height = 20;
     TReportItem company;
     company.Rect = QRectF(0, 0, printable, 8);
     company.Text = QStringLiteral("[u_Company]");
     company.FontSize = 12;
     company.Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    titleBand.Items.append(company);
+    band.Items.append(company);
     TReportItem heading = company;
     heading.Rect = QRectF(0, 8, printable, 10);
     heading.Text = title;
     heading.FontSize = 16;
     heading.Bold = true;
-    titleBand.Items.append(heading);
+    band.Items.append(heading);
+    return band;
+}
 
-    TReportBand header;
-    header.Type = TReportBand::TType::ColumnHeader;
-    header.Height = rowHeight;
-    header.DataSet = dataSetName;
-    header.PrintOnEveryPage = true;
-    header.CanGrow = true;
-    TReportBand detail = header;
-    detail.Type = TReportBand::TType::Detail;
-    detail.PrintOnEveryPage = false;
-    TReportBand summary;
-    summary.Type = TReportBand::TType::Summary;
-    summary.Height = rowHeight;
-    double x = left;
-    bool labelled = false;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const TField& field = *fields[i];
-        const double width = widths[i];
-        TReportItem caption =
-            Cell(x, width, rowHeight, field.DisplayLabel(), fontSize, Qt::AlignHCenter | Qt::AlignVCenter);
-        caption.Bold = true;
-        caption.WordWrap = true;
-        header.Items.append(caption);
-
-        const QString reference = QStringLiteral("[%1.%2]").arg(dataSetName, field.FieldName());
-        int alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        QString format;
-        if (field.IsNumeric()) {
-            alignment = Qt::AlignRight | Qt::AlignVCenter;
-            format = field.DataType() == TFieldType::Float ? QStringLiteral("#,##0.00") : QString();
-        } else if (field.DataType() == TFieldType::Date)
-            format = QStringLiteral("yyyy-MM-dd");
-        TReportItem value = Cell(x, width, rowHeight, reference, fontSize, alignment);
-        value.Format = format;
-        value.WordWrap = field.DataType() == TFieldType::Memo;
-        detail.Items.append(value);
-
-        QString sumText;
-        if (field.IsNumeric())
-            sumText = QStringLiteral("[SUM(%1)]").arg(reference);
-        else if (!labelled) {
-            sumText = QStringLiteral("合计");
-            labelled = true;
-        }
-        TReportItem sum = Cell(x, width, rowHeight, sumText, fontSize,
-                               field.IsNumeric() ? alignment : int(Qt::AlignHCenter | Qt::AlignVCenter));
-        sum.Format = format;
-        sum.Bold = true;
-        summary.Items.append(sum);
-        x += width;
-    }
-
+TReportBand FooterBand(double printable) {
     TReportBand footer;
     footer.Type = TReportBand::TType::PageFooter;
     footer.Height = 8;
@@ -163,6 +172,155 @@ TReportDocument TReportAutoLayout::Build(const TDataSet& dataSet, const QString&
     pageNumber.FontSize = 9;
     pageNumber.Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     footer.Items.append(pageNumber);
-    doc.Bands << titleBand << header << detail << summary << footer;
+    return footer;
+}
+
+// An internal name: lower-case letters and digits in parts joined by underscores.
+bool IsInternalName(const QString& text) {
+    static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)+$"));
+    return name.match(text).hasMatch();
+}
+
+bool HoldsInternalNames(const TDataSet& set, const TField& field) {
+    if (field.DataType() != TFieldType::Text)
+        return false;
+    bool any = false;
+    for (int row = 0; row < set.RecordCount(); ++row) {
+        const QString text = set.ValueAt(row, field.Index()).toString().trimmed();
+        if (text.isEmpty())
+            continue;
+        if (!IsInternalName(text))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool IsKeyName(const QString& name) {
+    return name.size() > 2 && name.endsWith(QStringLiteral("Id"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+double TReportAutoLayout::ColumnWidth(const TField& field) {
+    double width = 0;
+    switch (field.DataType()) {
+    case TFieldType::Integer:
+        width = 15;
+        break;
+    case TFieldType::Float:
+        width = 24;
+        break;
+    case TFieldType::Boolean:
+        width = 10;
+        break;
+    case TFieldType::Date:
+        width = 25;
+        break;
+    case TFieldType::DateTime:
+        width = 36;
+        break;
+    case TFieldType::Memo:
+        width = 50;
+        break;
+    case TFieldType::Text:
+    case TFieldType::Binary:
+        width = field.Size() > 0 ? std::clamp(field.Size() * kMmPerLatinChar, 12.0, 50.0) : 30;
+        break;
+    }
+    // A display width narrows the column; it never widens it past what the type needs (list sets give
+    // every field 75 characters, which would shrink the type of every report to its smallest).
+    if (field.DisplayWidth() > 0)
+        width = std::min(width, field.DisplayWidth() * kMmPerLatinChar);
+    return std::max(width, TextWidth(field.DisplayLabel()) + 2);
+}
+
+QList<TField*> TReportAutoLayout::PrintedFields(const TDataSet& dataSet) {
+    QList<TField*> fields;
+    for (TField* field : dataSet.VisibleFields())
+        if (!HoldsInternalNames(dataSet, *field))
+            fields.append(field);
+    return fields;
+}
+
+QPair<QString, QString> TReportAutoLayout::Link(const TDataSet& master, const TDataSet& detail) {
+    for (int i = 0; i < detail.FieldCount(); ++i) {
+        const QString name = detail.Field(i)->FieldName();
+        if (IsKeyName(name) && master.FindField(name))
+            return {master.FindField(name)->FieldName(), name};
+    }
+    const TField* id = master.FindField(QStringLiteral("Id"));
+    if (!id)
+        return {};
+    QStringList candidates;
+    for (int i = 0; i < detail.FieldCount(); ++i) {
+        const TField* field = detail.Field(i);
+        if (IsKeyName(field->FieldName()) && field->DataType() == id->DataType())
+            candidates.append(field->FieldName());
+    }
+    if (candidates.size() > 1)
+        candidates.removeIf([&master](const QString& name) {
+            const QString stem = name.chopped(2);
+            for (int i = 0; i < master.FieldCount(); ++i)
+                if (master.Field(i)->FieldName().startsWith(stem, Qt::CaseInsensitive))
+                    return false;
+            return true;
+        });
+    if (candidates.size() != 1)
+        return {};
+    return {id->FieldName(), candidates.first()};
+}
+
+TReportDocument TReportAutoLayout::Build(const TDataSet& dataSet, const QString& title, const QString& dataSetName) {
+    return Build(QList<TSource>{{dataSetName, &dataSet}}, title);
+}
+
+TReportDocument TReportAutoLayout::Build(const QList<TSource>& sets, const QString& title) {
+    TReportDocument doc;
+    doc.Title = title;
+    doc.Page.SetPaper(QPageSize::A4);
+    QList<TSource> present;
+    for (const TSource& source : sets)
+        if (source.second)
+            present.append(source);
+    QList<TTable> tables;
+    QList<QPair<QString, QString>> links; // of each table to the first; empty for the first
+    for (qsizetype i = 0; i < present.size(); ++i) {
+        tables.append(Measure(*present[i].second, present[i].first));
+        links.append(i == 0 ? QPair<QString, QString>() : Link(*present[0].second, *present[i].second));
+    }
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const double indent = links[i].first.isEmpty() ? 0 : kDetailIndent;
+        if (tables[i].Total + indent > doc.Page.PrintableWidth())
+            doc.Page.Landscape = true;
+    }
+    const double printable = doc.Page.PrintableWidth();
+
+    // Bands are filled first and added at the end: adding one may move the others in memory.
+    QList<TReportBand> bands{TitleBand(title, printable)};
+    std::optional<TReportBand> summary;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        TTable& table = tables[i];
+        const bool under = !links[i].first.isEmpty();
+        if (under) {
+            Fit(table, printable - kDetailIndent, 0);
+            // Under the master's record, a little to the right of where the master's table begins.
+            table.Left = std::min(std::max(tables[0].Left + kDetailIndent, table.Left), printable - table.Total);
+        } else
+            Fit(table, printable, 0);
+        bands << HeaderBand(table, i == 0 ? 0 : kGapAbove) << DetailBand(table);
+        if (under) {
+            TReportBand& detail = bands.last();
+            detail.Master = tables[0].Name;
+            detail.MasterKey = links[i].first;
+            detail.DetailKey = links[i].second;
+        }
+        if (i == 0)
+            summary = SummaryBand(table);
+    }
+    if (summary)
+        bands << *summary;
+    bands << FooterBand(printable);
+    doc.Bands = bands;
     return doc;
 }

@@ -30,6 +30,13 @@ struct TReportBand {
     bool RepeatColumnHeader = false;
     bool CutLine = false;
     double CutGap = 4; // mm of space that holds the cut line
+    // A detail band under a master prints after each record of the master set's detail band: the
+    // records of its own set whose DetailKey field holds that record's MasterKey value, or all of them
+    // when the keys are empty. Without a master (or when no detail band prints the master set) it
+    // prints on its own, after the bands before it.
+    QString Master;    // d0, …
+    QString MasterKey; // a field of the master set, e.g. Id
+    QString DetailKey; // a field of this band's set, e.g. AcountId
     QList<TReportItem> Items;
 
     bool operator==(const TReportBand&) const = default;

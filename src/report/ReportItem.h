@@ -1,4 +1,5 @@
 #pragma once
+#include "report/ReportFonts.h"
 #include <QByteArray>
 #include <QColor>
 #include <QRectF>
@@ -24,7 +25,7 @@ struct TReportItem {
     QString Name;
     QRectF Rect;  // mm, relative to the band
     QString Text; // may hold [expressions]
-    QString FontFamily = QStringLiteral("SimSun");
+    QString FontFamily = TReportFonts::PrintFace; // asked for by name: Simplified shapes everywhere
     double FontSize = 10; // points
     bool Bold = false;
     bool Italic = false;

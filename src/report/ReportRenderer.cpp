@@ -127,6 +127,17 @@ void TReportRenderer::Compile() {
         }
         FBands.push_back(std::move(compiled));
     }
+    const auto printsSet = [this](const QString& set) {
+        return std::any_of(FDocument.Bands.begin(), FDocument.Bands.end(), [&set](const TReportBand& band) {
+            return band.Type == TType::Detail && band.DataSet.compare(set, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const auto& compiled : FBands) {
+        const TReportBand& band = *compiled->Band;
+        compiled->UnderMaster = band.Type == TType::Detail && !band.Master.isEmpty() &&
+                                band.Master.compare(band.DataSet, Qt::CaseInsensitive) != 0 &&
+                                printsSet(band.Master);
+    }
 }
 
 QList<TReportPage> TReportRenderer::Render() {
@@ -154,6 +165,7 @@ void TReportRenderer::Pass(int pages) {
     FColumnHeader = nullptr;
     FGroupHeaders.clear();
     FDetailSet.clear();
+    FMasters.clear();
     FTitle = FPageHeader = FPageFooter = FSummary = nullptr;
     for (const auto& band : FBands) {
         const TCompiledBand** slot = nullptr;
@@ -181,7 +193,7 @@ void TReportRenderer::Pass(int pages) {
     if (FTitle)
         PrintBand(*FTitle);
     for (const auto& band : FBands)
-        if (band->Band->Type == TType::Detail)
+        if (band->Band->Type == TType::Detail && !band->UnderMaster)
             PrintDetails(*band);
     if (FSummary) {
         FContext.RangeDataSet.clear();
@@ -321,12 +333,91 @@ void TReportRenderer::PrintDetails(TCompiledBand& detail) {
         if (FPageFirstRow < 0)
             FPageFirstRow = row;
         FPageLastRow = row;
+        PrintUnderMaster(ds, row);
     }
     if (count > 0)
         for (int level = levels - 1; level >= 0; --level)
             closeGroup(level, count - 1);
     FColumnHeader = nullptr;
     FGroupHeaders.clear();
+}
+
+void TReportRenderer::PrintUnderMaster(const QString& masterSet, int masterRow) {
+    const TDataSet* master = FContext.DataSets.value(masterSet);
+    for (const auto& band : FBands) {
+        const TReportBand& b = *band->Band;
+        if (!band->UnderMaster || b.Master.toLower() != masterSet)
+            continue;
+        const QString ds = b.DataSet.toLower();
+        // A set printing further up (masters that loop back) is left out.
+        if (!master || !FContext.DataSets.value(ds) || ds == masterSet || FMasters.contains(ds))
+            continue;
+        const std::unique_ptr<TDataSet> rows = DetailRows(*band, *master, masterRow);
+        // The band prints its records as a whole report part of their own; the master's part carries on
+        // afterwards where it was.
+        const TReportContext saved = FContext;
+        const TCompiledBand* columnHeader = FColumnHeader;
+        const QList<const TCompiledBand*> groupHeaders = FGroupHeaders;
+        const QString detailSet = FDetailSet;
+        const int page = FContext.Page;
+        const int first = FPageFirstRow;
+        const int last = FPageLastRow;
+        FContext.DataSets.insert(ds, rows.get());
+        FMasters.append(masterSet);
+        PrintDetails(*band);
+        FMasters.removeLast();
+        const int pageNow = FContext.Page;
+        FContext.DataSets = saved.DataSets;
+        FContext.Rows = saved.Rows;
+        FContext.RangeDataSet = saved.RangeDataSet;
+        FContext.RangeFirst = saved.RangeFirst;
+        FContext.RangeLast = saved.RangeLast;
+        FColumnHeader = columnHeader;
+        FGroupHeaders = groupHeaders;
+        FDetailSet = detailSet;
+        FPageFirstRow = pageNow == page ? first : -1;
+        FPageLastRow = pageNow == page ? last : -1;
+    }
+}
+
+std::unique_ptr<TDataSet> TReportRenderer::DetailRows(TCompiledBand& detail, const TDataSet& master,
+                                                      int masterRow) {
+    const TReportBand& b = *detail.Band;
+    const TDataSet& whole = *FContext.DataSets.value(b.DataSet.toLower());
+    auto rows = std::make_unique<TDataSet>();
+    for (int i = 0; i < whole.FieldCount(); ++i) {
+        const TField* field = whole.Field(i);
+        rows->AddField(field->FieldName(), field->DataType(), field->DisplayLabel(), field->Visible(),
+                       field->Size());
+    }
+    rows->CreateDataSet();
+    const TField* masterKey = b.MasterKey.isEmpty() ? nullptr : master.FindField(b.MasterKey);
+    const TField* detailKey = b.DetailKey.isEmpty() ? nullptr : whole.FindField(b.DetailKey);
+    QList<int> chosen;
+    if (!masterKey || !detailKey) {
+        for (int row = 0; row < whole.RecordCount(); ++row)
+            chosen.append(row);
+    } else {
+        if (!detail.Indexed) {
+            detail.RowsByKey.clear();
+            for (int row = 0; row < whole.RecordCount(); ++row) {
+                const QVariant key = whole.ValueAt(row, detailKey->Index());
+                if (!key.isNull())
+                    detail.RowsByKey[key.toString()].append(row);
+            }
+            detail.Indexed = true;
+        }
+        const QVariant key = master.ValueAt(masterRow, masterKey->Index());
+        if (!key.isNull())
+            chosen = detail.RowsByKey.value(key.toString());
+    }
+    for (int row : chosen) {
+        QVariantList values;
+        for (int i = 0; i < whole.FieldCount(); ++i)
+            values.append(whole.ValueAt(row, i));
+        rows->AppendRecord(values);
+    }
+    return rows;
 }
 
 double TReportRenderer::BandHeight(const TCompiledBand& band) {

@@ -4,6 +4,7 @@
 #include "report/ReportExpression.h"
 #include "report/ReportPage.h"
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <vector>
 
@@ -52,6 +53,10 @@ private:
         std::vector<TCompiledItem> Items;
         bool Grows = false;
         bool Reprint = false;
+        bool UnderMaster = false; // a detail band printed under each record of its master's band
+        // Under a master: the rows of its set by the text of their key, made on first use.
+        QHash<QString, QList<int>> RowsByKey;
+        bool Indexed = false;
     };
     // A group level of one detail band: its header and footer (either may be missing).
     struct TGroup {
@@ -66,6 +71,10 @@ private:
     void Compile();
     void Pass(int pages);
     void PrintDetails(TCompiledBand& detail);
+    // The detail bands under the band of the data set, for the master's row.
+    void PrintUnderMaster(const QString& masterSet, int masterRow);
+    // The records of the band's set that belong to the master's row, as a set of their own.
+    std::unique_ptr<TDataSet> DetailRows(TCompiledBand& detail, const TDataSet& master, int masterRow);
     double BandHeight(const TCompiledBand& band);
     // Prints a band at the cursor, first breaking the page when it does not fit below what is there.
     void PrintBand(const TCompiledBand& band, double keepHeight = 0);
@@ -92,6 +101,7 @@ private:
     const TCompiledBand* FColumnHeader = nullptr;
     QList<const TCompiledBand*> FGroupHeaders;
     QString FDetailSet; // lower case, while details print
+    QStringList FMasters; // lower case: the sets whose records the bands under them print for now
     int FPageFirstRow = -1;
     int FPageLastRow = -1;
 };

@@ -131,6 +131,12 @@ void WriteBand(QXmlStreamWriter& w, const TReportBand& band) {
         w.writeTextElement(QStringLiteral("dataSet"), band.DataSet);
     if (!band.GroupKey.isEmpty())
         w.writeTextElement(QStringLiteral("groupKey"), band.GroupKey);
+    if (!band.Master.isEmpty()) {
+        w.writeEmptyElement(QStringLiteral("master"));
+        w.writeAttribute(QStringLiteral("dataSet"), band.Master);
+        w.writeAttribute(QStringLiteral("masterKey"), band.MasterKey);
+        w.writeAttribute(QStringLiteral("detailKey"), band.DetailKey);
+    }
     w.writeEmptyElement(QStringLiteral("options"));
     w.writeAttribute(QStringLiteral("canGrow"), Bool(band.CanGrow));
     w.writeAttribute(QStringLiteral("keepTogether"), Bool(band.KeepTogether));
@@ -285,7 +291,12 @@ private:
                 band.DataSet = Text();
             else if (R.name() == u"groupKey")
                 band.GroupKey = Text();
-            else if (R.name() == u"options") {
+            else if (R.name() == u"master") {
+                band.Master = R.attributes().value("dataSet"_L1).toString();
+                band.MasterKey = R.attributes().value("masterKey"_L1).toString();
+                band.DetailKey = R.attributes().value("detailKey"_L1).toString();
+                R.skipCurrentElement();
+            } else if (R.name() == u"options") {
                 band.CanGrow = BoolAttr("canGrow"_L1, band.CanGrow);
                 band.KeepTogether = BoolAttr("keepTogether"_L1, band.KeepTogether);
                 band.StartNewPage = BoolAttr("startNewPage"_L1, band.StartNewPage);
@@ -422,11 +433,15 @@ private:
 } // namespace
 
 int TReportXml::RequiredVersion(const TReportDocument& document) {
-    for (const TReportBand& band : document.Bands)
+    int version = 1;
+    for (const TReportBand& band : document.Bands) {
+        if (!band.Master.isEmpty())
+            return 3;
         for (const TReportItem& item : band.Items)
             if (item.Kind == TKind::Barcode)
-                return 2;
-    return 1;
+                version = 2;
+    }
+    return version;
 }
 
 QByteArray TReportXml::Write(const TReportDocument& document) {

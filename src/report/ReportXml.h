@@ -8,9 +8,10 @@ class TReportDocument;
 // attribute, so an older program can skip what it does not know and a newer one can read old files.
 class TReportXml {
 public:
-    // 2 added barcodes. A document is written with the lowest version that holds what it uses, so
-    // workstations still running a program of version 1 read every layout without barcodes as before.
-    static constexpr int Version = 2;
+    // 2 added barcodes, 3 detail bands under a master. A document is written with the lowest version
+    // that holds what it uses, so workstations still running an older program read every layout that
+    // needs nothing newer as before (an older program prints a band under a master after the master).
+    static constexpr int Version = 3;
     static int RequiredVersion(const TReportDocument& document);
     static QByteArray Write(const TReportDocument& document);
     // Throws EAppError naming the line and column of the first fault; warnings collects the elements

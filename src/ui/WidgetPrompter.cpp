@@ -1,9 +1,12 @@
 #include "ui/WidgetPrompter.h"
+#include "ui/WindowStacking.h"
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -51,7 +54,19 @@ const char* ButtonCaption(TPromptButton button) {
     return "确定";
 }
 
+// A box asked for from a window that stays on top must stay on top too, or it opens behind it.
+void StandInFront(QDialog& dialog, const QWidget* owner) {
+    dialog.setWindowFlags(TWindowStacking::ForOwner(owner, dialog.windowFlags()));
+}
+
 } // namespace
+
+int TWidgetPrompter::TitleWidth(const QString& caption) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    // Beside the text the window manager puts an icon, three buttons and some margins.
+    return QFontMetrics(font).horizontalAdvance(caption) + 160;
+}
 
 QString TWidgetPrompter::DisplayText(const QString& text) {
     QString shown = text;
@@ -72,14 +87,19 @@ QString TWidgetPrompter::QtFilter(const QString& filter) {
 }
 
 TPromptButton TWidgetPrompter::Message(const TMessageRequest& request) {
-    QMessageBox box(ToIcon(request.Icon), request.Caption, DisplayText(request.Text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QWidget* owner = QApplication::activeWindow();
+    QMessageBox box(ToIcon(request.Icon), request.Caption, DisplayText(request.Text), QMessageBox::NoButton, owner);
+    StandInFront(box, owner);
     for (TPromptButton b : request.Buttons) {
         QAbstractButton* button = box.addButton(ToStandard(b));
         button->setText(QString::fromUtf8(ButtonCaption(b)));
         if (b == request.DefaultButton)
             box.setDefaultButton(qobject_cast<QPushButton*>(button));
     }
+    // A box sizes itself to its text; a short text would cut the caption in the title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(request.Caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (TPromptButton b : request.Buttons)
@@ -93,29 +113,35 @@ TPromptButton TWidgetPrompter::Message(const TMessageRequest& request) {
 }
 
 std::optional<QString> TWidgetPrompter::Input(const TInputRequest& request) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.Caption, request.Label,
-                                               QLineEdit::Normal, request.Text, &ok);
-    if (!ok)
+    QWidget* owner = QApplication::activeWindow();
+    QInputDialog dialog(owner);
+    StandInFront(dialog, owner);
+    dialog.setWindowTitle(request.Caption);
+    dialog.setLabelText(request.Label);
+    dialog.setTextValue(request.Text);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString TWidgetPrompter::File(const TFileRequest& request) {
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* owner = QApplication::activeWindow();
+    QFileDialog dialog(owner, request.Caption, request.Folder, QtFilter(request.Filter));
+    StandInFront(dialog, owner);
     switch (request.Mode) {
     case TFileRequest::OpenFile:
-        return QFileDialog::getOpenFileName(parent, request.Caption, request.Folder, QtFilter(request.Filter));
-    case TFileRequest::SaveFile: {
-        QFileDialog dialog(parent, request.Caption, request.Folder, QtFilter(request.Filter));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case TFileRequest::SaveFile:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(request.DefaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        return dialog.selectedFiles().first();
-    }
+        break;
     case TFileRequest::PickFolder:
-        return QFileDialog::getExistingDirectory(parent, request.Caption, request.Folder);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
     }
-    return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }

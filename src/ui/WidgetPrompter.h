@@ -12,4 +12,6 @@ public:
     static QString QtFilter(const QString& filter);
     // The system frames texts with CR LF and TABs for its boxes; a Qt box lays them out itself.
     static QString DisplayText(const QString& text);
+    // The width a box needs for its caption to show whole in the title bar.
+    static int TitleWidth(const QString& caption);
 };

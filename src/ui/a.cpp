@@ -1,17 +1,15 @@
 #include "ui/a.h"
-#include "data/Desktop.h"
-#include "data/HomeFolder.h"
-#include <QCoreApplication>
-#include <QCursor>
-#include <QDir>
+#include "ui/HelpWindow.h"
+#include "ui/KeyboardAccess.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowStacking.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
-TaFrm::TaFrm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+TaFrm::TaFrm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, TWindowStacking::ForOwner(parent, flags)) {}
 
 QWidget* TaFrm::BuildDialogFrame(QHBoxLayout*& buttonRow) {
     auto* layout = new QVBoxLayout(this);
@@ -38,26 +36,15 @@ QPushButton* TaFrm::AddButton(QHBoxLayout* row, const QString& caption, const ch
 QString TaFrm::HelpTopic(const QString& objectName, const QString& topic) {
     if (!topic.isEmpty())
         return topic;
-    return objectName.size() > 3 ? objectName.chopped(3) : objectName;
+    return objectName.endsWith(QStringLiteral("Frm")) ? objectName.chopped(3) : objectName;
 }
 
-void TaFrm::OpenHelp(const QString& topic) {
-    const QString file = QDir(ProgramFolder()).filePath(QStringLiteral("help/%1.htm").arg(topic));
-    Desktop().OpenUrl(QUrl::fromLocalFile(file));
+void TaFrm::OpenHelp(const QString& topic, QWidget* owner) {
+    THelpWindow::ShowTopic(topic, owner);
 }
 
-void TaFrm::ShowHelp(const QString& topic) { OpenHelp(HelpTopic(objectName(), topic)); }
-
-QPoint TaFrm::PlacementNearMouse(const QPoint& mouse, const QSize& window, const QSize& screen) {
-    int left = mouse.x() - window.width() / 2;
-    if (left < 0)
-        left = 20;
-    left = std::min(left, screen.width() - window.width() - 20);
-    int top = mouse.y() - window.height() / 2;
-    if (top < 0)
-        top = 20;
-    top = std::min(top, screen.height() - window.height() - 50);
-    return {left, top};
+void TaFrm::ShowHelp(const QString& topic) {
+    OpenHelp(HelpTopic(objectName(), topic), this);
 }
 
 void TaFrm::keyPressEvent(QKeyEvent* event) {
@@ -69,10 +56,35 @@ void TaFrm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TaFrm::showEvent(QShowEvent* event) {
-    if (FPlaceNearMouse && !event->spontaneous()) {
-        if (const QScreen* screen = this->screen())
-            move(PlacementNearMouse(QCursor::pos(), frameGeometry().size(), screen->availableSize()));
+// The same window managers offer to minimise every dialog; one that asks for no such button comes
+// back at once (with no task bar, a minimised login could not be found again).
+void TaFrm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && Refuses(Qt::WindowMinimizeButtonHint))
+        QMetaObject::invokeMethod(this, [this] { showNormal(); }, Qt::QueuedConnection);
+}
+
+void TaFrm::setVisible(bool visible) {
+    if (visible && !isVisible() && isWindow()) {
+        KeepSizeWithoutMaximizeButton();
+        TKeyboardAccess::Prepare(this);
+        TWindowPlacement::Place(this, FPlaceNearMouse ? TWindowPlacement::TMode::NearMouse
+                                                      : TWindowPlacement::TMode::OnOwner);
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
+}
+
+bool TaFrm::Refuses(Qt::WindowType button) const {
+    return windowFlags().testFlag(Qt::CustomizeWindowHint) && !windowFlags().testFlag(button);
+}
+
+// Some window managers (openbox) offer to maximise every window that can be resized, whatever its
+// hints say; a window that asks for a title bar without a maximise button keeps its size instead, and
+// the window manager's button does nothing.
+void TaFrm::KeepSizeWithoutMaximizeButton() {
+    if (Refuses(Qt::WindowMaximizeButtonHint) && minimumSize() != maximumSize()) {
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+    }
 }

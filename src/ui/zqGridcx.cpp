@@ -119,6 +119,9 @@ void TzqGridcx::BuildView() {
     FView->setSelectionMode(QAbstractItemView::SingleSelection);
     FView->setSelectionBehavior(QAbstractItemView::SelectItems);
     FView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes from cell to cell only where cells are edited; in a list it moves on to the window's
+    // next control, so keyboard users get past the grid to the buttons after it.
+    FView->setTabKeyNavigation(false);
     FEditTriggers = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed;
     FView->setTextElideMode(Qt::ElideRight);
@@ -791,6 +794,7 @@ void TzqGridcx::SetReadOnly(bool readOnly) {
         FSource->SetReadOnly(readOnly);
     FView->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                                     : QAbstractItemView::EditTriggers(FEditTriggers));
+    FView->setTabKeyNavigation(!readOnly || FEnterMovesNext);
 }
 
 bool TzqGridcx::ReadOnly() const {
@@ -818,7 +822,7 @@ void TzqGridcx::SetIndicatorVisible(bool visible) {
 void TzqGridcx::SetEnterMovesNext(bool on) {
     FEnterMovesNext = on;
     FDelegate->SetEnterMovesNext(on);
-    FView->setTabKeyNavigation(true);
+    FView->setTabKeyNavigation(on || !ReadOnly());
 }
 
 bool TzqGridcx::eventFilter(QObject* watched, QEvent* event) {

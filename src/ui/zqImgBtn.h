@@ -1,10 +1,12 @@
 #pragma once
-#include <QLabel>
+#include <QAbstractButton>
 #include <QPixmap>
 
 // A picture button: a normal and a highlighted picture (files "Z"+code+"A" and "Z"+code+"B" beside
-// the program), the highlighted one shown while the mouse is over it when hovering is on.
-class TzqImgBtn : public QLabel {
+// the program), the highlighted one shown while the mouse is over it when hovering is on. It is a real
+// button: Space, Enter and assistive tools press it, its hint's title is its name, and disabled it is
+// drawn greyed and does not highlight.
+class TzqImgBtn : public QAbstractButton {
     Q_OBJECT
 public:
     explicit TzqImgBtn(QWidget* parent = nullptr);
@@ -17,8 +19,13 @@ public:
     void ShowNormal();
     void ShowHighlighted();
     bool IsHighlighted() const { return FHighlighted; }
+    // The picture shown now.
+    const QPixmap& Picture() const { return FHighlighted && !FHighlight.isNull() ? FHighlight : FNormal; }
     QString Hint() const { return FHint; }
+    // A title, a blank line and a description ("\r\n" between them).
     void SetHint(const QString& hint);
+
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void Clicked();
@@ -26,18 +33,18 @@ Q_SIGNALS:
     void Left();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString FCode;
     QPixmap FNormal;
     QPixmap FHighlight;
+    QPixmap FGreyed;
     QString FHint;
     bool FHover = true;
     bool FHighlighted = false;
-    bool FPressed = false;
 };

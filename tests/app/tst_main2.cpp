@@ -8,8 +8,13 @@
 #include "data/Desktop.h"
 #include "operators/CurrentOperator.h"
 #include "support/TestDatabase.h"
+#include "data/HomeFolder.h"
+#include "ui/HelpWindow.h"
+#include "ui/WindowPlacement.h"
 #include "ui/zqImgBtn.h"
+#include <QAccessible>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -82,6 +87,8 @@ private Q_SLOTS:
     void moduleCommandsOpenUnderTheirRight();
     void windowMenuFollowsTheModuleWindows();
     void helpTopics();
+    void tilesAreButtonsOfTheirCommands();
+    void moduleWindowsStayInTheWorkArea();
     void missingPicturesAreReportedByCode();
     void placementNearTheMouse_data();
     void placementNearTheMouse();
@@ -108,6 +115,7 @@ void TestMain2::init() {
 }
 
 void TestMain2::cleanup() {
+    delete THelpWindow::Instance();
     FWindow.reset();
     FFacade.reset();
     FDesktopScope.reset();
@@ -341,14 +349,111 @@ void TestMain2::windowMenuFollowsTheModuleWindows() {
 void TestMain2::helpTopics() {
     QCOMPARE(TaFrm::HelpTopic(QStringLiteral("main2Frm"), QString()), QStringLiteral("main2"));
     QCOMPARE(TaFrm::HelpTopic(QStringLiteral("main2Frm"), QStringLiteral("faq")), QStringLiteral("faq"));
-    FWindow->FindAction(QStringLiteral("帮助文件"))->trigger();
-    FWindow->FindAction(QStringLiteral("常见问题"))->trigger();
-    QCOMPARE(FDesktop->Opened.size(), 2);
-    QVERIFY(FDesktop->Opened[0].toLocalFile().endsWith(QStringLiteral("/help/main2.htm")));
-    QVERIFY(FDesktop->Opened[1].toLocalFile().endsWith(QStringLiteral("/help/faq.htm")));
+    QCOMPARE(TaFrm::HelpTopic(QStringLiteral("ReportDesigner"), QString()), QStringLiteral("ReportDesigner"));
+    // The pages show in the program's own help window; no desktop program is needed for them.
+    const QList<std::function<void()>> routes{
+        [&] { FWindow->FindAction(QStringLiteral("帮助文件"))->trigger(); },
+        [&] { FWindow->FindAction(QStringLiteral("常见问题"))->trigger(); },
+        [&] { QTest::keyClick(FWindow.get(), Qt::Key_F1); },
+    };
+    const QStringList pages{QStringLiteral("main2.htm"), QStringLiteral("faq.htm"), QStringLiteral("main2.htm")};
+    for (qsizetype i = 0; i < routes.size(); ++i) {
+        routes[i]();
+        const THelpWindow* help = THelpWindow::Instance();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->Browser()->source().fileName(), pages[i]);
+        QVERIFY(help->Browser()->toPlainText().contains(QStringLiteral("瑞禾工资管理系统")));
+    }
+    QFile readme(QDir(ProgramFolder()).filePath(QStringLiteral("readme.txt")));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString firstLine = QString::fromUtf8(readme.readLine()).trimmed();
+    QVERIFY(!firstLine.isEmpty());
+    FWindow->FindAction(QStringLiteral("自述文件"))->trigger();
+    QVERIFY(THelpWindow::Instance()->Browser()->toPlainText().startsWith(firstLine));
+    QTest::keyClick(FWindow.get(), Qt::Key_F1); // the page shown before the file comes back
+    QVERIFY(THelpWindow::Instance()->Browser()->toPlainText().contains(QStringLiteral("开始面板上的按钮")));
+    QVERIFY(FDesktop->Opened.isEmpty());
+
     FWindow->FindAction(QStringLiteral("给瑞禾发电子邮件"))->trigger();
-    QCOMPARE(FDesktop->Opened[2].scheme(), QStringLiteral("mailto"));
-    QVERIFY(FDesktop->Opened[2].query(QUrl::FullyDecoded).contains(QStringLiteral("瑞禾工资管理系统 购买咨询")));
+    QCOMPARE(FDesktop->Opened[0].scheme(), QStringLiteral("mailto"));
+    QVERIFY(FDesktop->Opened[0].query(QUrl::FullyDecoded).contains(QStringLiteral("瑞禾工资管理系统 购买咨询")));
+    QVERIFY(FFixture->Prompts().Messages.isEmpty());
+    // Without a program for web addresses the user is told where to go.
+    FDesktop->Result = false;
+    FWindow->FindAction(QStringLiteral("瑞禾官方网站"))->trigger();
+    QCOMPARE(FFixture->Prompts().Messages.size(), 1);
+    QVERIFY(FFixture->Prompts().LastText().contains(QStringLiteral("https://ruihe.example.com/")));
+}
+
+void TestMain2::tilesAreButtonsOfTheirCommands() {
+    int disabled = 0;
+    for (const RModuleCommand& command : FFacade->Commands()) {
+        if (command.Button.Code.isEmpty())
+            continue;
+        const QByteArray caption = command.Caption.toUtf8();
+        TzqImgBtn* tile = FWindow->PictureButton(command.Button.Code);
+        QVERIFY2(tile, caption.constData());
+        // Enabled exactly when the same command of the menu is.
+        QVERIFY2(tile->isEnabled() == FWindow->FindAction(command.Caption)->isEnabled(), caption.constData());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tile);
+        QVERIFY2(accessible, caption.constData());
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 command.Button.Title.isEmpty() ? command.Caption : command.Button.Title);
+        QCOMPARE(accessible->state().disabled, !tile->isEnabled());
+        if (tile->isEnabled())
+            QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        else {
+            ++disabled;
+            // Greyed: drawn otherwise than the same tile enabled.
+            const QImage shown = tile->grab().toImage();
+            tile->setEnabled(true);
+            QVERIFY2(tile->grab().toImage() != shown, caption.constData());
+            tile->setEnabled(false);
+        }
+    }
+    QVERIFY(disabled > 0); // modules not built yet
+    for (TzqImgBtn* button : FWindow->findChildren<TzqImgBtn*>())
+        QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(button->objectName()));
+
+    // Assistive tools press a tile as a click does.
+    TzqImgBtn* accounts = FWindow->findChild<TzqImgBtn*>(QStringLiteral("imgBtnAccount1"));
+    QVERIFY(accounts && accounts->isEnabled());
+    QAccessible::queryAccessibleInterface(accounts)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(FWindow->ModuleWindows().size(), 1);
+    // So does the keyboard.
+    accounts->setFocus();
+    QTest::keyClick(accounts, Qt::Key_Space);
+    QCOMPARE(FWindow->ModuleWindows().size(), 2);
+}
+
+void TestMain2::moduleWindowsStayInTheWorkArea() {
+    FWindow->setGeometry(QRect(QPoint(0, 0), FWindow->screen()->availableGeometry().size()));
+    FWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    const QRect work = FWindow->WorkArea();
+    QVERIFY(work.top() > FWindow->menuBar()->mapToGlobal(QPoint(0, FWindow->menuBar()->height())).y());
+    const QList<QPoint> mice{FWindow->menuBar()->mapToGlobal(QPoint(20, 5)), work.center(),
+                             work.bottomRight()};
+    for (const QPoint& mouse : mice) {
+        QCursor::setPos(mouse);
+        auto* module = new TWinFrm(FWindow.get());
+        module->resize(300, 200);
+        module->show();
+        QVERIFY2(work.contains(module->frameGeometry()),
+                 qPrintable(QStringLiteral("mouse %1,%2 work %3,%4 %5x%6 window %7,%8 %9x%10")
+                                .arg(mouse.x()).arg(mouse.y()).arg(work.x()).arg(work.y()).arg(work.width()).arg(work.height())
+                                .arg(module->frameGeometry().x()).arg(module->frameGeometry().y()).arg(module->frameGeometry().width()).arg(module->frameGeometry().height())));
+        module->close();
+    }
+    // A window larger than the work area is cut down to it.
+    auto* large = new TWinFrm(FWindow.get());
+    large->resize(work.width() + 100, work.height() + 100);
+    large->show();
+    QVERIFY(work.contains(large->frameGeometry()));
+    large->close();
 }
 
 void TestMain2::missingPicturesAreReportedByCode() {
@@ -366,16 +471,20 @@ void TestMain2::missingPicturesAreReportedByCode() {
 
 void TestMain2::placementNearTheMouse_data() {
     QTest::addColumn<QPoint>("mouse");
-    QTest::addColumn<QPoint>("expected");
-    QTest::newRow("centred on the mouse") << QPoint(500, 400) << QPoint(400, 300);
-    QTest::newRow("off the left and top") << QPoint(10, 10) << QPoint(20, 20);
-    QTest::newRow("off the right and bottom") << QPoint(1020, 760) << QPoint(1024 - 200 - 20, 768 - 200 - 50);
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("expected");
+    // The room: a work area below a menu bar and banner that end at y 150.
+    QTest::newRow("centred on the mouse") << QPoint(500, 400) << QSize(200, 200) << QRect(400, 300, 200, 200);
+    QTest::newRow("over the menu bar") << QPoint(30, 10) << QSize(200, 200) << QRect(0, 150, 200, 200);
+    QTest::newRow("off the right and bottom") << QPoint(1020, 760) << QSize(200, 200) << QRect(824, 540, 200, 200);
+    QTest::newRow("taller than the room") << QPoint(500, 400) << QSize(300, 800) << QRect(350, 150, 300, 590);
 }
 
 void TestMain2::placementNearTheMouse() {
     QFETCH(QPoint, mouse);
-    QFETCH(QPoint, expected);
-    QCOMPARE(TaFrm::PlacementNearMouse(mouse, QSize(200, 200), QSize(1024, 768)), expected);
+    QFETCH(QSize, frame);
+    QFETCH(QRect, expected);
+    QCOMPARE(TWindowPlacement::NearMouse(mouse, frame, QRect(0, 150, 1024, 590)), expected);
 }
 
 void TestMain2::splashStatus() {

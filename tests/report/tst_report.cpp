@@ -38,6 +38,8 @@ private Q_SLOTS:
     void nestedGroups_data();
     void nestedGroups();
     void detailBandsPrintInTurn();
+    void detailUnderItsMaster_data();
+    void detailUnderItsMaster();
     void payslipStrips_data();
     void payslipStrips();
     void pageFooterSumsItsPage();
@@ -55,6 +57,11 @@ private Q_SLOTS:
     void corruptDocument();
     void autoLayout();
     void autoLayoutTurnsWideListsSideways();
+    void autoLayoutOfTwoSets_data();
+    void autoLayoutOfTwoSets();
+    void linkBetweenSets_data();
+    void linkBetweenSets();
+    void autoLayoutLeavesOutWhatMeansNothing();
     void pdfTextReadsBack();
     void imagesOnePerPage();
     void code128BarsFollowTheLibrarysModules_data();
@@ -666,6 +673,71 @@ void TestReport::detailBandsPrintInTurn() {
     QCOMPARE(pages[0].Texts(), expected);
 }
 
+namespace {
+
+// What each person (d0 Id) has: items with the Id of their person, one of a person who is not listed.
+std::unique_ptr<TDataSet> ItemsOfPeople(bool keyed) {
+    auto items = std::make_unique<TDataSet>();
+    if (keyed)
+        items->AddField(QStringLiteral("PersonId"), TFieldType::Integer, {}, false);
+    items->AddField(QStringLiteral("Item"), TFieldType::Text, QStringLiteral("项目"));
+    items->CreateDataSet();
+    const QList<QPair<int, QString>> rows{{4, QStringLiteral("奖金")},
+                                          {1, QStringLiteral("基本工资")},
+                                          {9, QStringLiteral("无人")},
+                                          {1, QStringLiteral("岗位津贴")}};
+    for (const auto& [person, item] : rows)
+        items->AppendRecord(keyed ? QVariantList{person, item} : QVariantList{item});
+    return items;
+}
+
+} // namespace
+
+void TestReport::detailUnderItsMaster_data() {
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<QStringList>("expected");
+    // Line numbers and counts run over a person's own items.
+    QTest::newRow("by key") << true
+                            << QStringList{"张三", "项目(2)", "1. 基本工资 / 张三", "2. 岗位津贴 / 张三", "李四", "王五",
+                                           "赵六", "项目(1)", "1. 奖金 / 赵六", "钱七", "合计 1237.48"};
+    QStringList all;
+    for (const char* name : {"张三", "李四", "王五", "赵六", "钱七"})
+        all << QString::fromUtf8(name) << QStringLiteral("项目(4)")
+            << QStringLiteral("1. 奖金 / %1").arg(QString::fromUtf8(name))
+            << QStringLiteral("2. 基本工资 / %1").arg(QString::fromUtf8(name))
+            << QStringLiteral("3. 无人 / %1").arg(QString::fromUtf8(name))
+            << QStringLiteral("4. 岗位津贴 / %1").arg(QString::fromUtf8(name));
+    QTest::newRow("without keys, all under each") << false << (all << QStringLiteral("合计 1237.48"));
+}
+
+// A detail band under a master prints, after each master record, the records that belong to it.
+void TestReport::detailUnderItsMaster() {
+    QFETCH(bool, keyed);
+    QFETCH(QStringList, expected);
+    const std::unique_ptr<TDataSet> items = ItemsOfPeople(keyed);
+    TReportDocument doc;
+    doc.AddBand(TReportBand::TType::Detail, 8, QStringLiteral("d0")).Items << Text(0, 40, 8, QStringLiteral("[d0.Name]"));
+    doc.AddBand(TReportBand::TType::ColumnHeader, 8, QStringLiteral("d1")).Items
+        << Text(0, 40, 8, QStringLiteral("项目([COUNT([d1.Item])])"));
+    TReportBand& under = doc.AddBand(TReportBand::TType::Detail, 8, QStringLiteral("d1"));
+    under.Items << Text(0, 60, 8, QStringLiteral("[Line]. [d1.Item] / [d0.Name]"));
+    under.Master = QStringLiteral("D0");
+    if (keyed) {
+        under.MasterKey = QStringLiteral("id");
+        under.DetailKey = QStringLiteral("PersonId");
+    }
+    doc.AddBand(TReportBand::TType::Summary, 8).Items << Text(0, 60, 8, QStringLiteral("合计 [SUM([d0.Amount])]"), QStringLiteral("0.00"));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), FSet.get());
+    renderer.SetDataSet(QStringLiteral("d1"), items.get());
+    const QList<TReportPage> pages = renderer.Render();
+    QStringList texts;
+    for (const TReportPage& page : pages)
+        texts << page.Texts();
+    QCOMPARE(texts, expected);
+    QCOMPARE(items->RecordCount(), 4); // the caller's set is left as it was
+}
+
 void TestReport::payslipStrips_data() {
     QTest::addColumn<double>("pageHeight");
     QTest::addColumn<bool>("cutLine");
@@ -984,9 +1056,14 @@ void TestReport::xmlRoundTrip() {
     TReportBand& strip = doc.AddBand(TReportBand::TType::Detail, 7, QStringLiteral("d1"));
     strip.RepeatColumnHeader = strip.CutLine = strip.PrintOnEveryPage = true;
     strip.CutGap = 3.5;
+    strip.Master = QStringLiteral("d0");
+    strip.MasterKey = QStringLiteral("Id");
+    strip.DetailKey = QStringLiteral("PersonId");
     doc.AddBand(TReportBand::TType::PageHeader, 0);
 
     const QByteArray xml = doc.ToXml();
+    // A band under a master needs this version; older programs print it after its master.
+    QCOMPARE(TReportXml::RequiredVersion(doc), 3);
     TReportDocument loaded;
     loaded.LoadXml(xml);
     QVERIFY(loaded.Warnings().isEmpty());
@@ -1106,6 +1183,132 @@ void TestReport::autoLayoutTurnsWideListsSideways() {
     narrow.AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"), true, 10);
     narrow.CreateDataSet();
     QVERIFY(!TReportAutoLayout::Build(narrow, QStringLiteral("名单")).Page.Landscape);
+}
+
+namespace {
+
+// Account sets and their items as the account window prints them: the table name of each account is
+// an internal name, the items name their account by AcountId.
+struct TAccounts {
+    std::unique_ptr<TDataSet> Accounts = std::make_unique<TDataSet>();
+    std::unique_ptr<TDataSet> Items = std::make_unique<TDataSet>();
+};
+
+TAccounts Accounts(bool linked) {
+    TAccounts a;
+    a.Accounts->AddField(QStringLiteral("Id"), TFieldType::Integer, {}, false);
+    a.Accounts->AddField(QStringLiteral("AcountName"), TFieldType::Text, QStringLiteral("账套名称"), true, 50);
+    a.Accounts->AddField(QStringLiteral("Acountable"), TFieldType::Text, QStringLiteral("账套表名"), true, 50);
+    a.Accounts->CreateDataSet();
+    a.Accounts->AppendRecord({1, QStringLiteral("管理人员"), QStringLiteral("gz_accoutable1")});
+    a.Accounts->AppendRecord({2, QStringLiteral("生产人员"), QStringLiteral("gz_accoutable2")});
+    a.Items->AddField(QStringLiteral("Id"), TFieldType::Integer, {}, false);
+    a.Items->AddField(linked ? QStringLiteral("AcountId") : QStringLiteral("Owner"), TFieldType::Integer, {}, false);
+    a.Items->AddField(QStringLiteral("FieldLabel"), TFieldType::Text, QStringLiteral("项目名称"), true, 50);
+    a.Items->AddField(QStringLiteral("FieldIndex"), TFieldType::Integer, QStringLiteral("计算顺序"));
+    a.Items->CreateDataSet();
+    a.Items->AppendRecord({1, 2, QStringLiteral("计件工资"), 1});
+    a.Items->AppendRecord({2, 1, QStringLiteral("基本工资"), 1});
+    a.Items->AppendRecord({3, 1, QStringLiteral("岗位工资"), 2});
+    return a;
+}
+
+} // namespace
+
+void TestReport::autoLayoutOfTwoSets_data() {
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("items under their account")
+        << true
+        << QStringList{"账套名称", "管理人员", "项目名称", "计算顺序", "基本工资", "1", "岗位工资", "2",
+                       "生产人员", "项目名称", "计算顺序", "计件工资", "1"};
+    QTest::newRow("without a link, after the accounts")
+        << false
+        << QStringList{"账套名称", "管理人员", "生产人员", "项目名称", "计算顺序", "计件工资", "1", "基本工资", "1",
+                       "岗位工资", "2"};
+}
+
+// The print command of the account window hands over the accounts and the items; both are printed,
+// and nothing is summed when there is nothing to sum.
+void TestReport::autoLayoutOfTwoSets() {
+    QFETCH(bool, linked);
+    QFETCH(QStringList, expected);
+    const TAccounts a = Accounts(linked);
+    const TReportDocument doc = TReportAutoLayout::Build(
+        {{QStringLiteral("d0"), a.Accounts.get()}, {QStringLiteral("d1"), a.Items.get()}}, QStringLiteral("工资账套"));
+    const TReportBand* items = doc.FindBand(TReportBand::TType::Detail, QStringLiteral("d1"));
+    QVERIFY(items && doc.FindBand(TReportBand::TType::ColumnHeader, QStringLiteral("d1")));
+    QCOMPARE(items->Master, linked ? QStringLiteral("d0") : QString());
+    QCOMPARE(items->DetailKey, linked ? QStringLiteral("AcountId") : QString());
+    QVERIFY(!doc.FindBand(TReportBand::TType::Summary));
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), a.Accounts.get());
+    renderer.SetDataSet(QStringLiteral("d1"), a.Items.get());
+    renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("瑞禾软件公司"));
+    const QList<TReportPage> pages = renderer.Render();
+    QCOMPARE(pages.size(), 1);
+    const QStringList texts = pages[0].Texts();
+    QCOMPARE(texts.mid(2, texts.size() - 3), expected); // between the title and the page number
+    for (const TReportPrimitive& p : pages[0].Primitives)
+        QVERIFY(p.Rect.right() <= doc.Page.PageWidth() - doc.Page.RightMargin + 1e-9);
+}
+
+void TestReport::linkBetweenSets_data() {
+    QTest::addColumn<QStringList>("master");
+    QTest::addColumn<QStringList>("detail");
+    QTest::addColumn<QString>("masterKey");
+    QTest::addColumn<QString>("detailKey");
+    QTest::newRow("a key both have") << QStringList{"Id", "DeptId", "Name"} << QStringList{"Id", "deptid", "Pay"}
+                                     << "DeptId"
+                                     << "deptid";
+    QTest::newRow("the one key naming the master") << QStringList{"Id", "AcountName"}
+                                                   << QStringList{"Id", "AcountId", "FieldLabel"} << "Id"
+                                                   << "AcountId";
+    QTest::newRow("the key whose stem the master has") << QStringList{"Id", "AcountName"}
+                                                       << QStringList{"Id", "DeptId", "AcountId"} << "Id"
+                                                       << "AcountId";
+    QTest::newRow("two keys, neither the master's") << QStringList{"Id", "Name"}
+                                                    << QStringList{"DeptId", "PostId"} << ""
+                                                    << "";
+    QTest::newRow("no key") << QStringList{"Id", "Name"} << QStringList{"Item"} << ""
+                            << "";
+    QTest::newRow("a master without Id") << QStringList{"Name"} << QStringList{"AcountId"} << ""
+                                         << "";
+}
+
+void TestReport::linkBetweenSets() {
+    QFETCH(QStringList, master);
+    QFETCH(QStringList, detail);
+    QFETCH(QString, masterKey);
+    QFETCH(QString, detailKey);
+    TDataSet masterSet;
+    TDataSet detailSet;
+    for (const QString& name : master)
+        masterSet.AddField(name, name.endsWith(QStringLiteral("Id")) ? TFieldType::Integer : TFieldType::Text);
+    for (const QString& name : detail)
+        detailSet.AddField(name, name.endsWith(QStringLiteral("id"), Qt::CaseInsensitive) ? TFieldType::Integer
+                                                                                           : TFieldType::Text);
+    const QPair<QString, QString> link = TReportAutoLayout::Link(masterSet, detailSet);
+    QCOMPARE(link.first, masterKey);
+    QCOMPARE(link.second, detailKey);
+}
+
+void TestReport::autoLayoutLeavesOutWhatMeansNothing() {
+    const TAccounts a = Accounts(true);
+    const QList<TField*> printed = TReportAutoLayout::PrintedFields(*a.Accounts);
+    QCOMPARE(printed.size(), 1); // the table name of each account is an internal name
+    QCOMPARE(printed.first()->FieldName(), QStringLiteral("AcountName"));
+    // A name a person might give is kept, also when some look like internal names.
+    a.Accounts->AppendRecord({3, QStringLiteral("临时"), QStringLiteral("临时表")});
+    QCOMPARE(TReportAutoLayout::PrintedFields(*a.Accounts).size(), 2);
+
+    // List sets give every field 75 characters; the column stays as wide as its type needs.
+    TDataSet list;
+    TField* code = list.AddField(QStringLiteral("Code"), TFieldType::Text, QStringLiteral("编号"), true, 10);
+    code->SetDisplayWidth(75);
+    QCOMPARE(TReportAutoLayout::ColumnWidth(*code), 20.0);
+    code->SetDisplayWidth(4);
+    QCOMPARE(TReportAutoLayout::ColumnWidth(*code), 9.6); // narrower, yet wide enough for 编号
 }
 
 void TestReport::pdfTextReadsBack() {
@@ -1348,7 +1551,7 @@ void TestReport::barcodeXmlRoundTrip() {
     QByteArray unknown = xml;
     unknown.replace("<symbology>qr</symbology>", "<symbology>aztec</symbology>");
     QVERIFY_THROWS_EXCEPTION(EAppError, loaded.LoadXml(unknown));
-    unknown.replace("version=\"2\"", "version=\"3\"");
+    unknown.replace("version=\"2\"", QStringLiteral("version=\"%1\"").arg(TReportXml::Version + 1).toLatin1());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^report: ")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^report: .*aztec")));
     loaded.LoadXml(unknown);

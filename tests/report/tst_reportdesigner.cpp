@@ -6,6 +6,7 @@
 #include "report/designer/ReportDesigner.h"
 #include "report/designer/ReportFieldList.h"
 #include "report/designer/ReportPropertyPanel.h"
+#include "report/ReportFonts.h"
 #include "report/ReportRenderer.h"
 #include <QAction>
 #include <QCheckBox>
@@ -294,6 +295,43 @@ private slots:
         Designer().UndoStack()->undo();
         Designer().UndoStack()->undo();
         QCOMPARE(Doc(), FStart);
+    }
+
+    // Text is asked for in the Simplified Chinese face by name; an older layout's SimSun, which Linux
+    // lacks, shows as the face it prints in.
+    void itemsShowTheFaceTheyPrintIn() {
+        const int detail = Detail();
+        Designer().SetCurrentBand(detail);
+        Action("actText")->trigger();
+        QCOMPARE(Doc().Bands.at(detail).Items.last().FontFamily, TReportFonts::PrintFace);
+        auto* family = Find<QComboBox>("cbFontFamily");
+        QCOMPARE(family->itemText(0), TReportFonts::PrintFace);
+        Designer().SelectItems({{detail, 0}});
+        Designer().ChangeItems(QStringLiteral("字体"), [](TReportItem& item) { item.FontFamily = QStringLiteral("SimSun"); });
+        Designer().SelectItems({});
+        Designer().SelectItems({{detail, 0}});
+        QCOMPARE(family->currentText(), TReportFonts::PrintFace);
+        QCOMPARE(Doc().Bands.at(detail).Items.at(0).FontFamily, QStringLiteral("SimSun")); // showing changes nothing
+    }
+
+    // A detail band can be put under a master data set from the panel.
+    void panelPutsADetailBandUnderAMaster() {
+        const int detail = Detail();
+        Designer().SetCurrentBand(detail);
+        auto* master = Find<QComboBox>("cbMaster");
+        QVERIFY(master->isEnabled());
+        master->setCurrentText(QStringLiteral("d0"));
+        emit master->lineEdit()->editingFinished();
+        for (const auto& [name, value] : {std::pair{"edtMasterKey", "Id"}, std::pair{"edtDetailKey", "PersonId"}}) {
+            auto* box = Find<QLineEdit>(name);
+            box->setText(QString::fromLatin1(value));
+            emit box->editingFinished();
+        }
+        const TReportBand& band = Doc().Bands.at(detail);
+        QCOMPARE((QStringList{band.Master, band.MasterKey, band.DetailKey}),
+                 (QStringList{QStringLiteral("d0"), QStringLiteral("Id"), QStringLiteral("PersonId")}));
+        Designer().SetCurrentBand(Summary());
+        QVERIFY(!master->isEnabled());
     }
 
     void panelEditsTheBandAndThePage() {

@@ -5,8 +5,10 @@
 #include "report/designer/ReportDesigner.h"
 #include "operators/CurrentOperator.h"
 #include "report/store/ProjRep.h"
+#include "report/designer/ReportPreview.h"
 #include "report/store/Reporter.h"
 #include "support/TestDatabase.h"
+#include "ui/Win.h"
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
@@ -161,6 +163,17 @@ private slots:
         QVERIFY(Prompts().Messages.isEmpty());
         QCOMPARE(StoredTitles(), stored);
         QCOMPARE(window.ReportList()->count(), answer ? 3 : 2);
+        if (!answer)
+            return;
+        // The new layout is selected, so 预览 works on it at once: the automatic layout of the data.
+        QListWidgetItem* current = window.ReportList()->currentItem();
+        QVERIFY(current && current->isSelected());
+        QCOMPARE(current->text(), *answer);
+        int previewed = 0;
+        report.RunPreview = [&](TRep& rep, const QList<TReportPage>&) { previewed = rep.Tag(); };
+        window.PreviewButton()->click();
+        QCOMPARE(previewed, 4);
+        QVERIFY(Prompts().Messages.isEmpty());
     }
 
     void renameReport() {
@@ -205,15 +218,37 @@ private slots:
     void designOpensTheDesignerOnTheSelectedReport() {
         TProjRep report;
         QString designed;
+        TWinFrm module; // the window the print command came from
+        module.show();
+        TReporterFrm window(report, &module);
         report.RunDesigner = [&](TReportDesigner& designer) {
             designed = QStringLiteral("%1:%2").arg(report.Tag()).arg(designer.windowTitle());
+            // In front of the report window, which is in front of the module window.
+            QCOMPARE(designer.parentWidget(), &window);
+            QVERIFY(designer.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         };
-        TReporterFrm window(report);
         window.SetGroup(34);
         window.ReportList()->setCurrentRow(1);
         window.DesignAction()->trigger();
         QCOMPARE(designed, QStringLiteral("1:报表设计 - B样式"));
         QVERIFY(Prompts().Messages.isEmpty());
+    }
+
+    // The preview outlives the report window; it stands in front of the module window it belongs to.
+    void previewStandsInFrontOfTheModuleWindow() {
+        TDataSet data;
+        data.AddField(QStringLiteral("Name"), TFieldType::Text, QStringLiteral("姓名"));
+        data.CreateDataSet();
+        data.AppendRecord({QStringLiteral("赵六")});
+        TWinFrm module;
+        module.show();
+        RunReporterWindow = [](TReporterFrm& window) { window.PreviewButton()->click(); };
+        PrintReports({&data}, 34, &module);
+        const QList<TReportPreview*> previews = module.findChildren<TReportPreview*>();
+        QCOMPARE(previews.size(), 1);
+        QVERIFY(previews.first()->isVisible());
+        QVERIFY(previews.first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(previews.first()->windowTitle(), QStringLiteral("预览 - A样式"));
     }
 
     void previewClosesTheWindow() {

@@ -6,11 +6,13 @@
 #include "report/ReportRenderer.h"
 #include "report/ReportXlsxExporter.h"
 #include "operators/CurrentOperator.h"
+#include <QAccessible>
 #include <QAction>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -173,6 +175,16 @@ private slots:
         TReportPreview::SetRightCheck(std::move(FProgramRightCheck));
         CurrentOperator() = TOperator();
         FScope.reset();
+    }
+
+    // Assistive tools see a window named after its report, with a tool bar; F1 shows its help.
+    void isAWindowNamedAfterItsReport() {
+        const std::unique_ptr<TDataSet> set = Wages(3);
+        TReportPreview preview(Pages(*set), QStringLiteral("工资单"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&preview);
+        QCOMPARE(accessible->role(), QAccessible::Window);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("预览 - 工资单"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(preview.findChild<QToolBar*>())->role(), QAccessible::ToolBar);
     }
 
     void navigation_data() {

@@ -1,3 +1,4 @@
+#include "ui/Win.h"
 #include "ui/WidgetPrompter.h"
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void clicksReturnTheButton();
     void escapeCancels();
     void filtersAndTexts();
+    void boxesShowTheirWholeCaption();
+    void boxesStandInFrontOfTheirOwner();
 
 private:
     static void WhenBoxShows(const std::function<void(QMessageBox*)>& act);
@@ -78,6 +81,36 @@ void TestWidgetPrompter::filtersAndTexts() {
     QCOMPARE(TWidgetPrompter::QtFilter(QStringLiteral("表格|*.xls;*.xlsx")), QStringLiteral("表格 (*.xls *.xlsx)"));
     QCOMPARE(TWidgetPrompter::QtFilter(QStringLiteral("Text (*.txt)")), QStringLiteral("Text (*.txt)"));
     QCOMPARE(TWidgetPrompter::DisplayText(QStringLiteral("\r\n第一行\r\n第二行\t\t")), QStringLiteral("第一行\n第二行"));
+}
+
+// A short text would size the box below its caption, and the title bar would cut it (瑞禾…统).
+void TestWidgetPrompter::boxesShowTheirWholeCaption() {
+    int width = 0;
+    WhenBoxShows([&width](QMessageBox* box) {
+        width = box->width();
+        box->accept();
+    });
+    TWidgetPrompter prompter;
+    const QString caption = QStringLiteral("瑞禾工资管理系统");
+    prompter.Message({caption, QStringLiteral("网络版"), TPromptIcon::Information, {TPromptButton::Ok}, TPromptButton::Ok});
+    QVERIFY2(width >= TWidgetPrompter::TitleWidth(caption), qPrintable(QString::number(width)));
+    QVERIFY(TWidgetPrompter::TitleWidth(caption) > QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
+}
+
+// Asked for from a module window, which stays on top, the box must stay on top too to be seen.
+void TestWidgetPrompter::boxesStandInFrontOfTheirOwner() {
+    TWinFrm module;
+    module.show();
+    QApplication::setActiveWindow(&module);
+    bool onTop = false;
+    WhenBoxShows([&onTop](QMessageBox* box) {
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->accept();
+    });
+    TWidgetPrompter prompter;
+    prompter.Message({QStringLiteral("提示"), QStringLiteral("已保存"), TPromptIcon::Information, {TPromptButton::Ok},
+                      TPromptButton::Ok});
+    QVERIFY(onTop);
 }
 
 QTEST_MAIN(TestWidgetPrompter)

@@ -10,7 +10,12 @@
 #include "report/designer/ReportPreview.h"
 #include "report/designer/ReportPropertyPanel.h"
 #include "report/ReportBarcode.h"
+#include "ui/HelpWindow.h"
+#include "ui/KeyboardAccess.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowStacking.h"
 #include <QAction>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -64,7 +69,8 @@ bool UsesDataSet(TType type) {
 TReportDesigner::TReportDesigner(const TReportDocument& document, const QString& title, QWidget* parent)
     : QDialog(parent), FTitle(title) {
     setObjectName(QStringLiteral("ReportDesigner"));
-    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(TWindowStacking::ForOwner(parent, Qt::Window | Qt::WindowMinMaxButtonsHint |
+                                                         Qt::WindowCloseButtonHint));
     FUndo = new QUndoStack(this);
     FScene = new TReportDesignScene(this);
     FView = new QGraphicsView(FScene, this);
@@ -134,6 +140,22 @@ TReportDesigner::TReportDesigner(const TReportDocument& document, const QString&
 }
 
 TReportDesigner::~TReportDesigner() = default;
+
+void TReportDesigner::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        TKeyboardAccess::Prepare(this);
+        TWindowPlacement::Place(this, TWindowPlacement::TMode::OnOwner);
+    }
+    QDialog::setVisible(visible);
+}
+
+void TReportDesigner::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        THelpWindow::ShowTopic(objectName(), this);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void TReportDesigner::BuildToolBar() {
     FToolBar = new QToolBar(this);

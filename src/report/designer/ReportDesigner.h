@@ -20,6 +20,7 @@ class TReportPropertyPanel;
 // The layout designer: the bands on a millimetre grid with their items, the fields and variables to
 // drag onto them, the properties of the selection, undo and redo. It edits its own copy of a layout;
 // where a layout is saved to, opened from and previewed with is decided by the caller's handlers.
+// Opened from a window that stays on top, it stays on top too, so it comes up in front of it.
 class TReportDesigner : public QDialog {
     Q_OBJECT
 public:
@@ -86,9 +87,16 @@ public:
     // Shows pages; by default a preview window owned by the designer.
     std::function<void(const QList<TReportPage>& pages)> RunPreview;
 
+    // Placed on its owner and kept on the screen when it opens.
+    void setVisible(bool visible) override;
+
 public slots:
     // Closing asks first when there are unsaved changes.
     void reject() override;
+
+protected:
+    // F1 shows the designer's help.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildToolBar();

@@ -6,7 +6,12 @@
 #include "report/ReportPainter.h"
 #include "report/ReportRtfExporter.h"
 #include "report/ReportXlsxExporter.h"
+#include "ui/HelpWindow.h"
+#include "ui/KeyboardAccess.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowStacking.h"
 #include <QAction>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -17,7 +22,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <utility>
 
 namespace {
@@ -46,12 +50,13 @@ bool TReportPreview::MayExport() {
 }
 
 TReportPreview::TReportPreview(const QList<TReportPage>& pages, const QString& title, QWidget* parent)
-    : QWidget(parent, Qt::Window), FPages(pages), FTitle(title) {
+    : QMainWindow(parent, TWindowStacking::ForOwner(parent, Qt::Window)), FPages(pages), FTitle(title) {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("预览") : QStringLiteral("预览 - %1").arg(title));
 
-    FToolBar = new QToolBar(this);
+    FToolBar = new QToolBar(QStringLiteral("预览"), this);
     FToolBar->setObjectName(QStringLiteral("PreviewToolBar"));
+    FToolBar->setMovable(false);
     const auto addAction = [this](const QString& caption, const char* name, auto slot) {
         QAction* action = FToolBar->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -100,10 +105,8 @@ TReportPreview::TReportPreview(const QList<TReportPage>& pages, const QString& t
     FScroll->setAlignment(Qt::AlignHCenter);
     FScroll->setBackgroundRole(QPalette::Dark);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FToolBar);
-    layout->addWidget(FScroll, 1);
+    addToolBar(FToolBar);
+    setCentralWidget(FScroll);
     resize(900, 700);
 
     RunPrintDialog = [](QPrinter& printer, QWidget* owner) {
@@ -207,7 +210,23 @@ bool TReportPreview::eventFilter(QObject* watched, QEvent* event) {
         UpdatePage();
         FUpdating = false;
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TReportPreview::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        TKeyboardAccess::Prepare(this);
+        TWindowPlacement::Place(this, TWindowPlacement::TMode::OnOwner);
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void TReportPreview::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        THelpWindow::ShowTopic(objectName(), this);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TReportPreview::PrintPages(const QList<TReportPage>& pages, QPrinter& printer) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "report/ReportPage.h"
-#include <QWidget>
+#include <QMainWindow>
 #include <functional>
 
 class QComboBox;
@@ -13,8 +13,10 @@ class QAction;
 
 // The preview window of a laid-out report: page navigation, zoom, print and the exports. Every step
 // is a public method, and the two modal steps (the print dialog, the file dialogs of the prompt
-// layer) can be answered by tests without a modal loop.
-class TReportPreview : public QWidget {
+// layer) can be answered by tests without a modal loop. It is a main window with a tool bar, so
+// assistive tools see a window titled after the report; opened from a window that stays on top it
+// stays on top too, in front of it, and F1 shows its help.
+class TReportPreview : public QMainWindow {
     Q_OBJECT
 public:
     enum class TZoomMode { FitWidth, FitPage, Percent };
@@ -56,8 +58,11 @@ public:
     static std::function<bool(int right)> SetRightCheck(std::function<bool(int right)> check);
     static constexpr int RightExport = 10004;
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdatePage();

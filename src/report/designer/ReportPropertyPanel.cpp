@@ -209,6 +209,17 @@ QWidget* TReportPropertyPanel::BuildBandPage() {
     FGroupKey->setObjectName(QStringLiteral("edtGroupKey"));
     FGroupKey->setPlaceholderText(QStringLiteral("[d0.字段]"));
     form->addRow(QStringLiteral("分组条件"), FGroupKey);
+    FMaster = new QComboBox(this);
+    FMaster->setObjectName(QStringLiteral("cbMaster"));
+    FMaster->setEditable(true);
+    form->addRow(QStringLiteral("主数据集"), FMaster);
+    FMasterKey = new QLineEdit(this);
+    FMasterKey->setObjectName(QStringLiteral("edtMasterKey"));
+    FMasterKey->setPlaceholderText(QStringLiteral("Id"));
+    form->addRow(QStringLiteral("主数据集字段"), FMasterKey);
+    FDetailKey = new QLineEdit(this);
+    FDetailKey->setObjectName(QStringLiteral("edtDetailKey"));
+    form->addRow(QStringLiteral("关联字段"), FDetailKey);
     FCanGrow = CheckBox(QStringLiteral("可伸展"), "chkCanGrow");
     FKeepTogether = CheckBox(QStringLiteral("保持在同一页"), "chkKeepTogether");
     FStartNewPage = CheckBox(QStringLiteral("从新页开始"), "chkStartNewPage");
@@ -237,6 +248,20 @@ QWidget* TReportPropertyPanel::BuildBandPage() {
     connect(FGroupKey, &QLineEdit::editingFinished, this, [this] {
         const QString key = FGroupKey->text().trimmed();
         BandChange(QStringLiteral("分组条件"), [key](TReportBand& b) { b.GroupKey = key; });
+    });
+    const auto applyMaster = [this] {
+        const QString name = FMaster->currentText().trimmed();
+        BandChange(QStringLiteral("主数据集"), [name](TReportBand& b) { b.Master = name; });
+    };
+    connect(FMaster, &QComboBox::activated, this, applyMaster);
+    connect(FMaster->lineEdit(), &QLineEdit::editingFinished, this, applyMaster);
+    connect(FMasterKey, &QLineEdit::editingFinished, this, [this] {
+        const QString key = FMasterKey->text().trimmed();
+        BandChange(QStringLiteral("主数据集字段"), [key](TReportBand& b) { b.MasterKey = key; });
+    });
+    connect(FDetailKey, &QLineEdit::editingFinished, this, [this] {
+        const QString key = FDetailKey->text().trimmed();
+        BandChange(QStringLiteral("关联字段"), [key](TReportBand& b) { b.DetailKey = key; });
     });
     const QList<QPair<QCheckBox*, bool TReportBand::*>> flags{
         {FCanGrow, &TReportBand::CanGrow},
@@ -447,6 +472,9 @@ void TReportPropertyPanel::SetDataSetNames(const QStringList& names) {
     FLoading = true;
     FDataSet->clear();
     FDataSet->addItems(names);
+    FMaster->clear();
+    FMaster->addItem(QString());
+    FMaster->addItems(names);
     FLoading = false;
 }
 
@@ -482,6 +510,9 @@ void TReportPropertyPanel::ShowBand(const TReportBand& band) {
     SetBox(FBandHeight, band.Height);
     FDataSet->setCurrentText(band.DataSet);
     FGroupKey->setText(band.GroupKey);
+    FMaster->setCurrentText(band.Master);
+    FMasterKey->setText(band.MasterKey);
+    FDetailKey->setText(band.DetailKey);
     FCanGrow->setChecked(band.CanGrow);
     FKeepTogether->setChecked(band.KeepTogether);
     FStartNewPage->setChecked(band.StartNewPage);
@@ -495,6 +526,8 @@ void TReportPropertyPanel::ShowBand(const TReportBand& band) {
     const bool detail = band.Type == TType::Detail;
     FDataSet->setEnabled(bound);
     FGroupKey->setEnabled(grouped);
+    for (QWidget* box : std::initializer_list<QWidget*>{FMaster, FMasterKey, FDetailKey})
+        box->setEnabled(detail);
     FKeepTogether->setEnabled(band.Type == TType::GroupHeader);
     FPrintOnEveryPage->setEnabled(band.Type == TType::ColumnHeader || band.Type == TType::GroupHeader);
     FRepeatColumnHeader->setEnabled(detail);
@@ -516,7 +549,9 @@ void TReportPropertyPanel::ShowItem(const TReportItem& item, int selectedCount) 
     SetBox(FTop, item.Rect.top());
     SetBox(FWidth, item.Rect.width());
     SetBox(FHeight, item.Rect.height());
-    FFontFamily->setCurrentText(item.FontFamily);
+    // The face the text prints in: a family the machine lacks (SimSun of older layouts) shows as the
+    // Chinese face that stands in for it.
+    FFontFamily->setCurrentText(TReportFonts::Families(item.FontFamily).first());
     FFontSize->setValue(item.FontSize);
     FBold->setChecked(item.Bold);
     FItalic->setChecked(item.Italic);

@@ -69,6 +69,9 @@ private:
     QDoubleSpinBox* FBandHeight;
     QComboBox* FDataSet;
     QLineEdit* FGroupKey;
+    QComboBox* FMaster;
+    QLineEdit* FMasterKey;
+    QLineEdit* FDetailKey;
     QCheckBox* FCanGrow;
     QCheckBox* FKeepTogether;
     QCheckBox* FStartNewPage;

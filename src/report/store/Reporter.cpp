@@ -120,7 +120,7 @@ void TReporterFrm::DesignReport() {
     QString title;
     if (!CanDesign() || !SelectedItem(id, title))
         return;
-    FReport.Design(id);
+    FReport.Design(id, this);
 }
 
 void TReporterFrm::NewReport() {
@@ -130,8 +130,12 @@ void TReporterFrm::NewReport() {
         InputBox(QStringLiteral("添加报表"), QStringLiteral("请输入报表名称:\t\t"));
     if (!title)
         return;
-    FReport.NewReport(*title, FGroup);
+    const int id = FReport.NewReport(*title, FGroup);
     Reload();
+    // The new layout is the one the user goes on with: 预览 and 设计 work on it at once.
+    for (int row = 0; row < FList->count(); ++row)
+        if (FList->item(row)->data(Qt::UserRole).toInt() == id)
+            FList->setCurrentRow(row);
 }
 
 void TReporterFrm::DeleteReport() {

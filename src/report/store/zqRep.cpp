@@ -81,7 +81,10 @@ void TRep::LoadLayout(int id) {
 TReportDocument TRep::EffectiveDocument() const {
     if (FDesigned || FCorrupt || FDataSets.isEmpty() || FDataSets.first() == nullptr)
         return FDocument;
-    return TReportAutoLayout::Build(*FDataSets.first(), FTitle, DataSetName(0));
+    QList<TReportAutoLayout::TSource> sources;
+    for (int i = 0; i < FDataSets.size(); ++i)
+        sources.append({DataSetName(i), FDataSets.at(i)});
+    return TReportAutoLayout::Build(sources, FTitle);
 }
 
 QList<TReportPage> TRep::Prepare() const {
@@ -106,10 +109,14 @@ void TRep::Preview(int id) {
         RunPreview(*this, pages);
 }
 
-void TRep::Design(int id) {
+void TRep::Design(int id, QWidget* owner) {
     LoadLayout(id);
-    const TStayOnTopLowering lowered;
-    TReportDesigner designer(EffectiveDocument(), FTitle);
+    // Opened from a window, the designer stands in front of it as that window's own; opened from
+    // nowhere, the stay-on-top windows step back while it is open.
+    std::optional<TStayOnTopLowering> lowered;
+    if (!owner)
+        lowered.emplace();
+    TReportDesigner designer(EffectiveDocument(), FTitle, owner);
     QList<QPair<QString, const TDataSet*>> sources;
     for (int i = 0; i < FDataSets.size(); ++i)
         sources.append({DataSetName(i), FDataSets.at(i)});

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TDataSet;
 class TReportDesigner;
 
@@ -46,7 +47,8 @@ public:
     bool IsDesigned() const { return FDesigned; }
 
     // The document the preview shows: the loaded one, or for a never designed report the automatic
-    // layout over d0. A corrupt layout gives an empty report.
+    // layout over the data sets (d1 under the records of d0 it belongs to). A corrupt layout gives an
+    // empty report.
     TReportDocument EffectiveDocument() const;
     QList<TReportPage> Prepare() const;
     // Lays out a layout over this report's data sets and variables, for the designer's preview.
@@ -55,8 +57,8 @@ public:
     // Loads the layout and hands the pages to RunPreview.
     virtual void Preview(int id);
     // Loads the layout, or for a never designed report the automatic one (the row stays empty until
-    // the designer saves), and opens the designer on it while the stay-on-top windows step back.
-    virtual void Design(int id);
+    // the designer saves), and opens the designer on it, in front of owner.
+    virtual void Design(int id, QWidget* owner = nullptr);
 
     // Layout files of the designer's open and save-as. Reading keeps Tag(), so a later save still goes
     // to the report row the designer was opened for; a corrupt file throws and changes nothing.
