@@ -7,6 +7,7 @@
 #include "data/Prompts.h"
 #include "data/SchemaInstaller.h"
 #include "data/SqliteFile.h"
+#include "data/SqliteLike.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -156,6 +157,7 @@ void TDatabase::ConfigureSession() {
     } else {
         ExecRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(ConnectTimeoutSeconds * 1000));
         ExecRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
+        TSqliteLike::Install(Handle());
         UseWriteAheadLog();
     }
 }
