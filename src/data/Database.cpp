@@ -297,8 +297,10 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
         for (int i = 0; i < record.count(); ++i)
             columns << record.fieldName(i);
         rows->SetColumns(columns);
+        // One buffer for every row, unless the receiver keeps the rows it is handed.
+        QVariantList row;
         while (query.next()) {
-            QVariantList row;
+            row.clear();
             row.reserve(record.count());
             for (int i = 0; i < record.count(); ++i)
                 row << query.value(i);
