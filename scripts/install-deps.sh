@@ -6,7 +6,7 @@ set -euo pipefail
 build_pkgs=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins
-  qt6-charts-dev libxlsxwriter-dev libminizip-dev libfreexl-dev zlib1g-dev libboost-dev libzint-dev
+  qt6-charts-dev libxlsxwriter-dev libminizip-dev libfreexl-dev zlib1g-dev libboost-dev libzint-dev libsqlite3-dev
   libgl-dev fonts-noto-cjk fonts-wqy-zenhei qt6-translations-l10n
 )
 test_pkgs=(postgresql poppler-utils)

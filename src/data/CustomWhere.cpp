@@ -12,12 +12,16 @@ void TCustomWhere::Reset() {
 }
 
 TWhereBuilder TCustomWhere::Compose() {
+    TWhereBuilder where;
+    ComposeInto(where);
+    return where;
+}
+
+void TCustomWhere::ComposeInto(TWhereBuilder& where) {
     if (!DataSet().Active())
         Reset();
     ApplyEdits();
-    TWhereBuilder where;
     AddConditions(where);
-    return where;
 }
 
 bool TCustomWhere::HasValue(const TField* field) {

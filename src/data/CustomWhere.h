@@ -14,6 +14,8 @@ public:
     virtual void Reset();
     // ApplyEdits, then the conditions of every field that holds a value, in declaration order.
     TWhereBuilder Compose();
+    // The same conditions after those the builder holds already (a set's own restriction).
+    void ComposeInto(TWhereBuilder& where);
 
     // A number counts as set above 0, a text when not empty, a date when not null.
     static bool HasValue(const TField* field);

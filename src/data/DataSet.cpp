@@ -103,9 +103,10 @@ public:
     void AddRow(QVariantList&& source) override {
         auto row = std::make_unique<TRow>();
         row->Id = FDataSet.FNextId++;
-        row->Values = FDataSet.EmptyValues();
+        row->Values.resize(FDataSet.FieldCount());
         for (const auto& [column, field] : FMap)
-            row->Values[field] = FDataSet.FFields[field]->Convert(source.value(column));
+            if (column < source.size())
+                row->Values[field] = FDataSet.FFields[field]->Convert(source[column]);
         Rows.push_back(std::move(row));
     }
 

@@ -7,6 +7,7 @@
 #include "data/Prompts.h"
 #include "data/SchemaInstaller.h"
 #include "data/SqliteFile.h"
+#include "data/SqliteLike.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -156,6 +157,7 @@ void TDatabase::ConfigureSession() {
     } else {
         ExecRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(ConnectTimeoutSeconds * 1000));
         ExecRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
+        TSqliteLike::Install(Handle());
         UseWriteAheadLog();
     }
 }
@@ -295,8 +297,10 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
         for (int i = 0; i < record.count(); ++i)
             columns << record.fieldName(i);
         rows->SetColumns(columns);
+        // One buffer for every row, unless the receiver keeps the rows it is handed.
+        QVariantList row;
         while (query.next()) {
-            QVariantList row;
+            row.clear();
             row.reserve(record.count());
             for (int i = 0; i < record.count(); ++i)
                 row << query.value(i);

@@ -11,7 +11,33 @@ QString DateTimeToText(const QDateTime& dateTime) {
     return dateTime.isValid() ? dateTime.toString(kDateTimeFormat) : QString();
 }
 
+namespace {
+
+// "yyyy-MM-dd" at the start of the text, as both engines hand dates back, read without the
+// general format parser (a list of thousands of rows reads several dates a row).
+QDate StoredDate(const QString& text) {
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-' || (text.size() > 10 && text[10] != u' ' &&
+                                                                    text[10] != u'T'))
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
 QDate TextToDate(const QString& text) {
+    const QDate stored = StoredDate(text);
+    if (stored.isValid())
+        return stored;
     const QString t = text.trimmed();
     if (t.size() >= 10) {
         const QDate d = QDate::fromString(t.left(10), kDateFormat);

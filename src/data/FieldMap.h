@@ -3,6 +3,7 @@
 #include "data/Field.h"
 #include <QList>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 // Which field of a set holds which member of its record: the one place where a set's row and its
@@ -46,16 +47,28 @@ private:
         std::function<void(R&, const TField&)> Load;
     };
 
-    // An invalid date is no date: it is stored as NULL.
+    template <typename T> struct IsOptional : std::false_type {};
+    template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
+
+    // An invalid date is no date and an empty optional no value: both are stored as NULL. A
+    // QVariant member holds the field's value as it is.
     template <typename T> static QVariant ToVariant(const T& value) {
         if constexpr (std::is_same_v<T, QDate> || std::is_same_v<T, QDateTime>)
             return value.isValid() ? QVariant(value) : QVariant();
+        else if constexpr (IsOptional<T>::value)
+            return value ? ToVariant(*value) : QVariant();
+        else if constexpr (std::is_same_v<T, QVariant>)
+            return value;
         else
             return QVariant::fromValue(value);
     }
 
     template <typename T> static T FieldAs(const TField& field) {
-        if constexpr (std::is_same_v<T, int>)
+        if constexpr (IsOptional<T>::value)
+            return field.IsNull() ? T() : T(FieldAs<typename T::value_type>(field));
+        else if constexpr (std::is_same_v<T, QVariant>)
+            return field.Value();
+        else if constexpr (std::is_same_v<T, int>)
             return field.AsInteger();
         else if constexpr (std::is_same_v<T, double>)
             return field.AsFloat();

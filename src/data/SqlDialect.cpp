@@ -104,6 +104,12 @@ QString TSqlDialect::DaysBetweenExpr(const QString& fromExpr, const QString& toE
     return QStringLiteral(" cast(julianday(date(%2)) - julianday(date(%1)) as integer) ").arg(fromExpr, toExpr);
 }
 
+QString TSqlDialect::DatePartExpr(const QString& expr, const char* serverPart, const char* fileFormat) const {
+    if (IsServer())
+        return QStringLiteral("cast(extract(%1 from %2) as integer)").arg(QLatin1String(serverPart), expr);
+    return QStringLiteral("cast(strftime('%1', %2) as integer)").arg(QLatin1String(fileFormat), expr);
+}
+
 QString TSqlDialect::RowLimitClause(int rows) const { return QStringLiteral(" limit %1").arg(rows); }
 
 QString TSqlDialect::RowLockClause(bool shared) const {

@@ -30,6 +30,10 @@ public:
     QString YearsSinceExpr(const QString& expr) const;
     QString DaysBetweenExpr(const QString& fromExpr, const QString& toExpr) const;
     QString RowLimitClause(int rows) const;
+    // The year, month or day of a date (or date-time) expression, as an integer.
+    QString YearOfExpr(const QString& expr) const { return DatePartExpr(expr, "year", "%Y"); }
+    QString MonthOfExpr(const QString& expr) const { return DatePartExpr(expr, "month", "%m"); }
+    QString DayOfExpr(const QString& expr) const { return DatePartExpr(expr, "day", "%d"); }
     // What a select appends to hold the rows it reads until the commit: " for update" (or, shared,
     // " for share") on PostgreSQL; nothing on SQLite, whose write transaction holds the whole file.
     QString RowLockClause(bool shared = false) const;
@@ -37,5 +41,6 @@ public:
     QString LengthExpr(const QString& expr) const;
 
 private:
+    QString DatePartExpr(const QString& expr, const char* serverPart, const char* fileFormat) const;
     TEngine FEngine;
 };

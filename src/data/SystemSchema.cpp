@@ -181,6 +181,143 @@ QList<TTableDef> PayrollTables() {
     return tables;
 }
 
+// The employee register. Widths equal the employee set's field sizes, so a value the list shows is
+// a value the table holds on both engines. Department columns carry no reference: a department may
+// be deleted while employees still name it (their lists then show no department). employee.JoutId
+// carries none either: it is written together with its empjout row (set with the insert, cleared
+// with the delete, in one transaction), and the register's erase removes the departures first.
+TTableDef EmployeeTable() {
+    TTableDef t(QStringLiteral("employee"));
+    t.Int(QStringLiteral("Id"), true).Int(QStringLiteral("JoutId"));
+    t.Text(QStringLiteral("Name"), 30).Text(QStringLiteral("NickName"), 30).Text(QStringLiteral("Sex"), 4);
+    t.Text(QStringLiteral("BirthPlace"), 50).Date(QStringLiteral("Birthday")).Text(QStringLiteral("Native"), 40);
+    t.Text(QStringLiteral("Hukou"), 50).Text(QStringLiteral("Address"), 50).Text(QStringLiteral("Milivice"), 20);
+    t.Text(QStringLiteral("IsMry"), 4).Int(QStringLiteral("Stature")).Text(QStringLiteral("Bloodtype"), 10);
+    t.Text(QStringLiteral("Religion"), 20).Text(QStringLiteral("Folk"), 20).Text(QStringLiteral("Diploma"), 10);
+    t.Text(QStringLiteral("Degree"), 10).Text(QStringLiteral("Party"), 20).Text(QStringLiteral("JobTitle"), 20);
+    t.Text(QStringLiteral("IdCode"), 50).Text(QStringLiteral("Tel"), 50).Text(QStringLiteral("School"), 50);
+    t.Date(QStringLiteral("GraduateDate")).Text(QStringLiteral("Specialty"), 50);
+    for (const char* memo : {"Biography", "SocialRelation", "Rewards", "Techtitles", "Training", "OtherNote"})
+        t.Memo(QLatin1String(memo));
+    for (int i = 1; i <= 12; ++i)
+        t.Text(QStringLiteral("S%1").arg(i), 50);
+    for (int i = 1; i <= 3; ++i)
+        t.Float(QStringLiteral("F%1").arg(i));
+    for (int i = 1; i <= 3; ++i)
+        t.Date(QStringLiteral("D%1").arg(i));
+    t.Text(QStringLiteral("Status"), 30);
+    return t.Key({QStringLiteral("Id")}).Index({QStringLiteral("JoutId")});
+}
+
+// One row per employee at most: the employment data the register, payroll and the joining record
+// share.
+TTableDef EmpjoinTable() {
+    return TTableDef(QStringLiteral("empjoin"))
+        .Int(QStringLiteral("EmpId"), true)
+        .Text(QStringLiteral("Code"), 20)
+        .Text(QStringLiteral("Jointype"), 20)
+        .Date(QStringLiteral("JoinDate"))
+        .Int(QStringLiteral("JoinDeptId"))
+        .Text(QStringLiteral("JoinDuty"), 50)
+        .Memo(QStringLiteral("Joinmarks"))
+        .Text(QStringLiteral("EmployType"), 20)
+        .Text(QStringLiteral("ComeFrom"), 50)
+        .Date(QStringLiteral("DutyDate"))
+        .Int(QStringLiteral("DutyDeptId"))
+        .Text(QStringLiteral("DutyName"), 50)
+        .Text(QStringLiteral("BankId"), 50)
+        .Text(QStringLiteral("Gangchi"), 50)
+        .Float(QStringLiteral("GangchiBZ"))
+        .Text(QStringLiteral("Jineng"), 50)
+        .Float(QStringLiteral("JinengBZ"))
+        .Text(QStringLiteral("YangBaoId"), 50)
+        .Text(QStringLiteral("YiBaoId"), 50)
+        .Key({QStringLiteral("EmpId")})
+        .Index({QStringLiteral("DutyDeptId")})
+        .Index({QStringLiteral("Code")})
+        .References({QStringLiteral("EmpId")}, QStringLiteral("employee"), {QStringLiteral("Id")});
+}
+
+// A table of rows hanging on one employee by the column, with its own integer key.
+TTableDef EmployeeChild(const QString& name, const QString& key = QStringLiteral("Id"),
+                        const QString& employee = QStringLiteral("EmpId")) {
+    TTableDef t(name);
+    t.Int(key, true);
+    if (employee != key)
+        t.Int(employee, true).Index({employee});
+    return t.Key({key}).References({employee}, QStringLiteral("employee"), {QStringLiteral("Id")});
+}
+
+QList<TTableDef> PersonnelTables() {
+    QList<TTableDef> tables;
+    tables << EmployeeTable() << EmpjoinTable();
+    tables << EmployeeChild(QStringLiteral("emptrials"), QStringLiteral("EmpId"))
+                  .Text(QStringLiteral("TryJob"), 50)
+                  .Date(QStringLiteral("TryDate1"))
+                  .Date(QStringLiteral("TryDate2"))
+                  .Float(QStringLiteral("TryWage"))
+                  .Memo(QStringLiteral("TryPlan"))
+                  .Date(QStringLiteral("TestDate"))
+                  .Text(QStringLiteral("Testman"), 30)
+                  .Memo(QStringLiteral("TryResult"));
+    tables << EmployeeChild(QStringLiteral("empjout"))
+                  .Date(QStringLiteral("OutDutyDate"))
+                  .Int(QStringLiteral("OutDeptId"))
+                  .Text(QStringLiteral("OutDuty"), 50)
+                  .Date(QStringLiteral("DisDate"))
+                  .Text(QStringLiteral("DisType"), 20)
+                  .Text(QStringLiteral("Disman"), 20)
+                  .Memo(QStringLiteral("Dismarks"));
+    // The return from a departure, one per departure.
+    tables << TTableDef(QStringLiteral("empback"))
+                  .Int(QStringLiteral("JoutId"), true)
+                  .Date(QStringLiteral("BackDate"))
+                  .Int(QStringLiteral("BackDeptId"))
+                  .Text(QStringLiteral("BackDuty"), 50)
+                  .Text(QStringLiteral("Backman"), 20)
+                  .Memo(QStringLiteral("Backmarks"))
+                  .Key({QStringLiteral("JoutId")})
+                  .References({QStringLiteral("JoutId")}, QStringLiteral("empjout"), {QStringLiteral("Id")});
+    tables << EmployeeChild(QStringLiteral("photo"), QStringLiteral("EmpId"))
+                  .Text(QStringLiteral("Ext"), 10)
+                  .Blob(QStringLiteral("Photo"));
+    tables << EmployeeChild(QStringLiteral("empimages"))
+                  .Text(QStringLiteral("Ext"), 10)
+                  .Text(QStringLiteral("Subject"), 30)
+                  .Blob(QStringLiteral("Photo"));
+    tables << EmployeeChild(QStringLiteral("relationship"))
+                  .Text(QStringLiteral("Name"), 30)
+                  .Text(QStringLiteral("Relation"), 20)
+                  .Date(QStringLiteral("Birthday"))
+                  .Text(QStringLiteral("CompanyDuty"), 150)
+                  .Memo(QStringLiteral("Note"));
+    tables << EmployeeChild(QStringLiteral("workstory"))
+                  .Date(QStringLiteral("BeginDate"))
+                  .Date(QStringLiteral("EndDate"))
+                  .Text(QStringLiteral("Company"), 50)
+                  .Text(QStringLiteral("Duty"), 50)
+                  .Text(QStringLiteral("Attester"), 30)
+                  .Memo(QStringLiteral("Note"));
+    tables << EmployeeChild(QStringLiteral("education"))
+                  .Date(QStringLiteral("BeginDate"))
+                  .Date(QStringLiteral("EndDate"))
+                  .Text(QStringLiteral("School"), 50)
+                  .Text(QStringLiteral("Major"), 50)
+                  .Text(QStringLiteral("Attester"), 30)
+                  .Memo(QStringLiteral("Note"));
+    // The rest of the personnel record family, with what the register's erase and its reminder
+    // filters read: the key, the employee, and the end dates of contracts and certificates. The
+    // family's own columns come with its records, as columns added by a later step.
+    tables << EmployeeChild(QStringLiteral("contracts"), QStringLiteral("ContractId"))
+                  .Date(QStringLiteral("Invalidate"));
+    tables << EmployeeChild(QStringLiteral("certificates")).Date(QStringLiteral("ValidateTo"));
+    for (const char* table : {"postmove", "tests", "vacation", "rewards"})
+        tables << EmployeeChild(QLatin1String(table));
+    tables << EmployeeChild(QStringLiteral("Trains"), QStringLiteral("TrnId"), QStringLiteral("TrnEmpid"));
+    tables << EmployeeChild(QStringLiteral("Zpapply"), QStringLiteral("EmpId"));
+    return tables;
+}
+
 QList<TSchemaStep> BuildSteps() {
     QList<TSchemaStep> steps;
     TSchemaStep first;
@@ -193,6 +330,10 @@ QList<TSchemaStep> BuildSteps() {
     payroll.Version = 2;
     payroll.NewTables = PayrollTables();
     steps << payroll;
+    TSchemaStep personnel;
+    personnel.Version = 3;
+    personnel.NewTables = PersonnelTables();
+    steps << personnel;
     return steps;
 }
 

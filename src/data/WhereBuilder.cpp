@@ -34,11 +34,48 @@ void TWhereBuilder::AddText(const QString& column, const QString& op, const QStr
 }
 
 void TWhereBuilder::AddContains(const QString& column, const QString& text) {
-    FConditions << QStringLiteral("%1 like %2").arg(column, Bind(u'%' + text + u'%'));
+    FConditions << ContainsText(column, text);
 }
 
 void TWhereBuilder::AddPrefix(const QString& column, const QString& prefix) {
-    FConditions << QStringLiteral("%1 like %2").arg(column, Bind(prefix + u'%'));
+    FConditions << PrefixText(column, prefix);
+}
+
+void TWhereBuilder::AddSame(const QString& column, const QString& text) { FConditions << SameText(column, text); }
+
+void TWhereBuilder::AddValue(const QString& column, const QString& op, const QVariant& value) {
+    FConditions << QStringLiteral("%1%2%3").arg(column, Checked(op), Bind(value));
+}
+
+QString TWhereBuilder::LikeEscaped(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString TWhereBuilder::Like(const QString& column, const QString& pattern) {
+    return QStringLiteral("%1 like %2 escape '\\'").arg(column, Bind(pattern));
+}
+
+QString TWhereBuilder::ContainsText(const QString& column, const QString& text) {
+    return Like(column, u'%' + LikeEscaped(text) + u'%');
+}
+
+QString TWhereBuilder::EndsWithText(const QString& column, const QString& text) {
+    return Like(column, u'%' + LikeEscaped(text));
+}
+
+QString TWhereBuilder::PrefixText(const QString& column, const QString& prefix) {
+    return Like(column, LikeEscaped(prefix) + u'%');
+}
+
+QString TWhereBuilder::SameText(const QString& column, const QString& text) {
+    return Like(column, LikeEscaped(text));
 }
 
 void TWhereBuilder::AddNumber(const QString& column, const QString& op, qint64 value) {

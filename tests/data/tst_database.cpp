@@ -30,6 +30,8 @@ private Q_SLOTS:
     void nestedScopes();
     void scopeDoesNotJoinABareTransaction();
     void providerHelpersOnTheEngine();
+    void likeIgnoresCaseAndTakesEscapedCharactersAsTheyAre_data();
+    void likeIgnoresCaseAndTakesEscapedCharactersAsTheyAre();
     void connectFailureShowsOneMessage();
     void statementsReopenAClosedConnection();
     void backslashesArePlainWhateverTheServerDefault();
@@ -361,6 +363,47 @@ void TestDatabase::providerHelpersOnTheEngine() {
     QCOMPARE(Db().IsServer(), TFreshDatabase::EngineUnderTest() == TEngine::PostgreSQL);
     QCOMPARE(Db().ConnectionValue(QStringLiteral("Provider")),
              Db().IsServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
+
+    const TSqlDialect& sql = Db().Dialect();
+    const TSqlRows parts = Db().Select(QStringLiteral("select %1, %2, %3 from t1 where Id=1")
+                                           .arg(sql.YearOfExpr(QStringLiteral("Born")), sql.MonthOfExpr(QStringLiteral("Born")),
+                                                sql.DayOfExpr(QStringLiteral("Born"))));
+    QCOMPARE(VarToInt(parts.Value(0, 0)), 2013);
+    QCOMPARE(VarToInt(parts.Value(0, 1)), 1);
+    QCOMPARE(VarToInt(parts.Value(0, 2)), 5);
+    QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select %1").arg(sql.YearOfExpr(Db().NowFunction())))),
+             QDate::currentDate().year());
+}
+
+void TestDatabase::likeIgnoresCaseAndTakesEscapedCharactersAsTheyAre_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("ascii case") << "Wang" << "wANG" << true;
+    QTest::newRow("latin letters beyond ascii") << "Ärger" << "ä%" << true;
+    QTest::newRow("greek") << "ΣΟΦΙΑ" << "σοφια" << true;
+    QTest::newRow("full-width letters") << "ＡＢ型" << "ａｂ%" << true;
+    QTest::newRow("chinese anywhere") << "张三丰" << "%三%" << true;
+    QTest::newRow("underscore is one character") << "张三" << "张_" << true;
+    QTest::newRow("underscore is one character beyond the bmp") << "𠀋三" << "_三" << true;
+    QTest::newRow("underscore is not two") << "张三丰" << "张_" << false;
+    QTest::newRow("escaped percent") << "50%" << "50\\%" << true;
+    QTest::newRow("escaped percent is no wildcard") << "500" << "50\\%" << false;
+    QTest::newRow("escaped underscore is no wildcard") << "a-b" << "a\\_b" << false;
+    QTest::newRow("escaped backslash") << "a\\b" << "a\\\\b" << true;
+    QTest::newRow("percent backtracks") << "abcabd" << "%ab_" << true;
+    QTest::newRow("different text") << "abc" << "abd" << false;
+    QTest::newRow("empty pattern") << "x" << "" << false;
+}
+
+// The same answer on both engines: SQLite's own like would fold only ASCII letters.
+void TestDatabase::likeIgnoresCaseAndTakesEscapedCharactersAsTheyAre() {
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    const TSqlRows rows = Db().Select(QStringLiteral("select 1 where :Text like :Pattern escape '\\'"),
+                                      {MakeParam(QStringLiteral("Text"), text), MakeParam(QStringLiteral("Pattern"), pattern)});
+    QCOMPARE(rows.Count(), matches ? 1 : 0);
 }
 
 void TestDatabase::connectFailureShowsOneMessage() {

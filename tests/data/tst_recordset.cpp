@@ -447,11 +447,17 @@ void TestRecordSet::filterComposition_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QStringList>("found");
     QTest::newRow("no value, no where") << "" << "" << 0.0 << "" << QStringList{"张三", "O'Brien", "李四"};
-    QTest::newRow("two values") << "" << "01" << 5.0 << " where p.Code like :w1 and p.Amount>=5"
+    QTest::newRow("two values") << "" << "01" << 5.0 << " where p.Code like :w1 escape '\\' and p.Amount>=5"
                                 << QStringList{"张三", "O'Brien"};
     QTest::newRow("quote in the value") << "O'Brien" << "" << 0.0 << " where p.Name=:w1" << QStringList{"O'Brien"};
     QTest::newRow("injection is a value") << "' or 1=1 --" << "" << 0.0 << " where p.Name=:w1" << QStringList{};
-    QTest::newRow("prefix with quote") << "" << "01' or '1'='1" << 0.0 << " where p.Code like :w1" << QStringList{};
+    QTest::newRow("prefix with quote") << "" << "01' or '1'='1" << 0.0 << " where p.Code like :w1 escape '\\'"
+                                       << QStringList{};
+    // Typed wildcards are plain characters: "0_" is no prefix of 0101 or 0102.
+    QTest::newRow("underscore in the prefix") << "" << "0_" << 0.0 << " where p.Code like :w1 escape '\\'"
+                                              << QStringList{};
+    QTest::newRow("percent in the prefix") << "" << "%" << 0.0 << " where p.Code like :w1 escape '\\'"
+                                           << QStringList{};
 }
 
 void TestRecordSet::filterComposition() {
