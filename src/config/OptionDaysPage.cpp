@@ -10,6 +10,7 @@ TOptionDaysPage::TOptionDaysPage(const QString& caption, int key, const QString&
     : TOptionPage(parent), FKey(key) {
     setObjectName(name);
     auto* form = new QFormLayout(this);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     FDays = new QSpinBox(this);
     FDays->setObjectName(name + QStringLiteral("Days"));
     FDays->setRange(0, 100);
