@@ -20,7 +20,7 @@ TListPickFrm::TListPickFrm(IViewList* list, TDataSet& dataSet, int layoutId, QWi
     resize(560, 420);
     auto* layout = new QVBoxLayout(Body());
     layout->setContentsMargins(0, 0, 0, 0);
-    BuildSearchRow(Body());
+    BuildSearchRow(layout);
     auto* panel = new QWidget(Body());
     panel->setObjectName(QStringLiteral("pnlGrid"));
     layout->addWidget(panel, 1);
@@ -43,7 +43,8 @@ TListPickFrm::~TListPickFrm() {
     });
 }
 
-void TListPickFrm::BuildSearchRow(QWidget* body) {
+void TListPickFrm::BuildSearchRow(QVBoxLayout* layout) {
+    QWidget* body = Body();
     auto* row = new QHBoxLayout;
     auto* fieldLabel = new QLabel(QStringLiteral("搜索项"), body);
     FSearchField = new TzqComboBox(body);
@@ -67,7 +68,7 @@ void TListPickFrm::BuildSearchRow(QWidget* body) {
     row->addWidget(FSearchValue, 1);
     row->addWidget(FAdd);
     row->addWidget(FSetting);
-    static_cast<QVBoxLayout*>(body->layout())->addLayout(row);
+    layout->addLayout(row);
 
     connect(FSearchValue, &QLineEdit::textChanged, this, [this] { SearchValueChanged(); });
     connect(FAdd, &QPushButton::clicked, this, &TListPickFrm::AddRecord);

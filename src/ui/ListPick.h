@@ -4,8 +4,8 @@
 #include <functional>
 
 class IViewList;
-class QAction;
 class QPushButton;
+class QVBoxLayout;
 class TDataSet;
 class TDBGrid;
 class TzqComboBox;
@@ -44,7 +44,7 @@ protected:
     bool Validate() override;
 
 private:
-    void BuildSearchRow(QWidget* body);
+    void BuildSearchRow(QVBoxLayout* layout);
     void FillSearchFields();
     void SearchFieldChosen();
     void SearchValueChanged();
