@@ -12,7 +12,7 @@
 
 namespace {
 
-struct TLabelSpec {
+struct TLabelBoxDef {
     int Key;
     QString Caption;
     QString Name;
@@ -20,18 +20,18 @@ struct TLabelSpec {
 
 // The boxes in the page's order: the four renamed standard fields, then the spare texts, numbers
 // and dates.
-QList<TLabelSpec> LabelSpecs() {
-    QList<TLabelSpec> specs{{125, QStringLiteral("工号"), QStringLiteral("edtCodeLabel")},
+QList<TLabelBoxDef> LabelBoxDefs() {
+    QList<TLabelBoxDef> defs{{125, QStringLiteral("工号"), QStringLiteral("edtCodeLabel")},
                             {126, QStringLiteral("职务"), QStringLiteral("edtDutyLabel")},
                             {127, QStringLiteral("政貌"), QStringLiteral("edtPartyLabel")},
                             {128, QStringLiteral("用工形式"), QStringLiteral("edtEmployTypeLabel")}};
     for (int i = 0; i < TEmployeeLabels::TextFields; ++i)
-        specs.append({101 + i, QStringLiteral("字符%1").arg(i + 1), QStringLiteral("edtStr%1").arg(i + 1)});
+        defs.append({101 + i, QStringLiteral("字符%1").arg(i + 1), QStringLiteral("edtStr%1").arg(i + 1)});
     for (int i = 0; i < TEmployeeLabels::NumberFields; ++i)
-        specs.append({113 + i, QStringLiteral("数字%1").arg(i + 1), QStringLiteral("edtFloat%1").arg(i + 1)});
+        defs.append({113 + i, QStringLiteral("数字%1").arg(i + 1), QStringLiteral("edtFloat%1").arg(i + 1)});
     for (int i = 0; i < TEmployeeLabels::DateFields; ++i)
-        specs.append({116 + i, QStringLiteral("日期%1").arg(i + 1), QStringLiteral("edtDate%1").arg(i + 1)});
-    return specs;
+        defs.append({116 + i, QStringLiteral("日期%1").arg(i + 1), QStringLiteral("edtDate%1").arg(i + 1)});
+    return defs;
 }
 
 // What a form shows while a standard field has no caption of its own.
@@ -57,18 +57,18 @@ TOptionLabelsPage::TOptionLabelsPage(QWidget* parent) : TOptionPage(parent) {
     auto* grid = new QGridLayout(group);
     constexpr int Rows = 8;
     TEmployeeLabels& labels = EmployeeLabels();
-    const QList<TLabelSpec> specs = LabelSpecs();
-    for (int i = 0; i < specs.size(); ++i) {
-        auto* caption = new QLabel(specs[i].Caption, group);
+    const QList<TLabelBoxDef> defs = LabelBoxDefs();
+    for (int i = 0; i < defs.size(); ++i) {
+        auto* caption = new QLabel(defs[i].Caption, group);
         auto* edit = new TzqEdit(group);
-        edit->setObjectName(specs[i].Name);
-        edit->setPlaceholderText(DefaultCaption(specs[i].Key));
+        edit->setObjectName(defs[i].Name);
+        edit->setPlaceholderText(DefaultCaption(defs[i].Key));
         caption->setBuddy(edit);
-        const QString loaded = LabelOf(labels, specs[i].Key);
+        const QString loaded = LabelOf(labels, defs[i].Key);
         edit->setText(loaded);
         grid->addWidget(caption, i % Rows, 2 * (i / Rows));
         grid->addWidget(edit, i % Rows, 2 * (i / Rows) + 1);
-        FBoxes.append({specs[i].Key, loaded, edit});
+        FBoxes.append({defs[i].Key, loaded, edit});
     }
 }
 
