@@ -7,6 +7,7 @@
 #include "org/DepartmentSet.h"
 #include "company/Company.h"
 #include "config/DBConfig.h"
+#include "config/OptionEdit.h"
 #include "config/Options.h"
 #include "operators/CurrentOperator.h"
 #include "report/designer/ReportPreview.h"
@@ -19,6 +20,7 @@ int StartAndRun() {
     QApplication::processEvents();
     TzqGridcx::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     TReportPreview::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
+    TOptionEditFrm::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
     Tmall facade;
 
     auto splash = std::make_unique<TSplashFrm>();

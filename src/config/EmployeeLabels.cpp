@@ -9,7 +9,18 @@ QString LabelOr(TKeyValue2& options, int key, const char* defaultLabel) {
     return label.isEmpty() ? QString::fromUtf8(defaultLabel) : label;
 }
 
+QString OrDefault(const QString& label, const QString& fallback) {
+    return label.trimmed().isEmpty() ? fallback : label;
+}
+
 } // namespace
+
+QString TEmployeeLabels::CodeCaption() const { return OrDefault(CodeLabel, QStringLiteral("档案号")); }
+QString TEmployeeLabels::PostCaption() const { return OrDefault(PostLabel, QStringLiteral("岗位")); }
+QString TEmployeeLabels::PoliticalCaption() const { return OrDefault(PoliticalLabel, QStringLiteral("政貌")); }
+QString TEmployeeLabels::EmploymentCaption() const {
+    return OrDefault(EmploymentLabel, QStringLiteral("用工形式"));
+}
 
 void TEmployeeLabels::Load(TKeyValue2& options) {
     for (int i = 0; i < TextFields; ++i)

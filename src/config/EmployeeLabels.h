@@ -22,6 +22,13 @@ public:
     QString Option119;
     int Option120 = 0;
 
+    // The captions the forms show for the renamed standard fields: the label, or while none is
+    // set its default ("档案号", "岗位", "政貌", "用工形式").
+    QString CodeCaption() const;
+    QString PostCaption() const;
+    QString PoliticalCaption() const;
+    QString EmploymentCaption() const;
+
     void Load(TKeyValue2& options);
     void SaveExit(TKeyValue2& options) const;
 };

@@ -1,7 +1,10 @@
 #include "config/OptionCommands.h"
+#include "config/OptionEdit.h"
 
 QList<RModuleCommand> OptionCommands() {
     return {
-        RModuleCommand(TMainMenu::File, 2, 2, QStringLiteral("选项设置")),
+        RModuleCommand(TMainMenu::File, 2, 2, QStringLiteral("选项设置"))
+            .Requires(TOptionEditFrm::RightId)
+            .OpensWith([](QWidget* parent) { ShowOptionEditor(TOptionEditFrm::AllPages, parent); }),
     };
 }

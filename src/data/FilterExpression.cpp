@@ -10,6 +10,7 @@ struct TFilterExpression::TNode {
     TFieldType Type = TFieldType::Text;
     QString Op;
     QVariant Literal;
+    QChar Escape; // like ... escape 'c': the character that makes the next one plain
     bool Negated = false;
 };
 
@@ -127,6 +128,12 @@ private:
             node->Kind = TNode::Like;
             node->Negated = negated;
             node->Literal = ParseLiteral();
+            if (TakeWord("escape")) {
+                const QVariant escape = ParseLiteral();
+                if (escape.userType() != QMetaType::QString || escape.toString().size() != 1)
+                    Error(FText, QStringLiteral("escape 后面应为一个字符"));
+                node->Escape = escape.toString().at(0);
+            }
             return node;
         }
         if (negated)
@@ -205,7 +212,7 @@ bool Evaluate(const TNode& node, const TFilterExpression::TRowValue& value) {
         const QVariant v = value(node.Field);
         if (v.isNull())
             return false;
-        return TFilterExpression::Like(VarToText(v), node.Literal.toString()) != node.Negated;
+        return TFilterExpression::Like(VarToText(v), node.Literal.toString(), node.Escape) != node.Negated;
     }
     case TNode::Compare: {
         const QVariant v = value(node.Field);
@@ -228,22 +235,27 @@ bool Evaluate(const TNode& node, const TFilterExpression::TRowValue& value) {
     return false;
 }
 
-bool LikeAt(const QString& text, qsizetype t, const QString& pattern, qsizetype p) {
+bool LikeAt(const QString& text, qsizetype t, const QString& pattern, qsizetype p, QChar escape) {
     while (p < pattern.size()) {
-        const QChar c = pattern[p];
-        if (c == u'%') {
+        QChar c = pattern[p];
+        bool plain = false;
+        if (!escape.isNull() && c == escape && p + 1 < pattern.size()) {
+            c = pattern[++p];
+            plain = true;
+        }
+        if (c == u'%' && !plain) {
             while (p < pattern.size() && pattern[p] == u'%')
                 ++p;
             if (p == pattern.size())
                 return true;
             for (qsizetype k = t; k <= text.size(); ++k)
-                if (LikeAt(text, k, pattern, p))
+                if (LikeAt(text, k, pattern, p, escape))
                     return true;
             return false;
         }
         if (t >= text.size())
             return false;
-        if (c != u'_' && text[t].toCaseFolded() != c.toCaseFolded())
+        if ((c != u'_' || plain) && text[t].toCaseFolded() != c.toCaseFolded())
             return false;
         ++t;
         ++p;
@@ -267,4 +279,26 @@ TFilterExpression TFilterExpression::Parse(const QString& text, const TDataSet& 
 
 bool TFilterExpression::Matches(const TRowValue& value) const { return !FRoot || Evaluate(*FRoot, value); }
 
-bool TFilterExpression::Like(const QString& text, const QString& pattern) { return LikeAt(text, 0, pattern, 0); }
+bool TFilterExpression::Like(const QString& text, const QString& pattern, QChar escape) {
+    return LikeAt(text, 0, pattern, 0, escape);
+}
+
+// The typed text stays a value: its quotes are doubled, and its % and _ (and the escape character
+// itself) are escaped; the escape clause is written only when something needed it.
+QString TFilterExpression::ContainsCondition(const QString& fieldName, const QString& text) {
+    QString value;
+    bool escaped = false;
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\') {
+            value += u'\\';
+            escaped = true;
+        }
+        value += c;
+        if (c == u'\'')
+            value += c;
+    }
+    QString condition = QStringLiteral("%1 like '%%2%'").arg(fieldName, value);
+    if (escaped)
+        condition += QStringLiteral(" escape '\\'");
+    return condition;
+}

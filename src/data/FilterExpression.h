@@ -10,7 +10,8 @@ class TDataSet;
 //   Name like '%abc%' or Code like '%abc%'
 //   DeptCode like '01%' and (Amount >= 100 or Note is null)
 // It is parsed into a predicate and evaluated on values; nothing is ever sent to a database.
-// like takes % and _ and ignores case; text comparisons ignore case as the desktop engines do.
+// like takes % and _ (made plain by the character of an escape clause: like '%5\%%' escape '\')
+// and ignores case; text comparisons ignore case as the desktop engines do.
 class TFilterExpression {
 public:
     struct TNode;
@@ -26,7 +27,9 @@ public:
     bool IsEmpty() const { return !FRoot; }
     bool Matches(const TRowValue& value) const;
 
-    static bool Like(const QString& text, const QString& pattern);
+    static bool Like(const QString& text, const QString& pattern, QChar escape = {});
+    // "Name like '%ab%'": the rows whose field contains the typed text, every character of it plain.
+    static QString ContainsCondition(const QString& fieldName, const QString& text);
 
 private:
     std::unique_ptr<TNode> FRoot;

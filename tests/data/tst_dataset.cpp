@@ -21,6 +21,8 @@ private Q_SLOTS:
     void filterText_data();
     void filterText();
     void badFilterKeepsThePreviousOne();
+    void containsConditionKeepsTypedTextPlain_data();
+    void containsConditionKeepsTypedTextPlain();
     void bookmarksSurviveSortAndFilter();
     void deleteMovesToTheNextRow();
     void disabledControlsHearOneReset();
@@ -240,10 +242,44 @@ void TestDataSet::filterText() {
 void TestDataSet::badFilterKeepsThePreviousOne() {
     FSet->SetFilter(QStringLiteral("Id = 1"));
     FSet->SetFiltered(true);
-    for (const char* bad : {"Nope = 1", "Name like 'abc", "Name = 1 xyz", "(Id = 1", "Id 1"})
+    for (const char* bad : {"Nope = 1", "Name like 'abc", "Name = 1 xyz", "(Id = 1", "Id 1",
+                            "Name like '%a%' escape 'xy'", "Name like '%a%' escape 1"})
         QVERIFY_THROWS_EXCEPTION(EAppError, FSet->SetFilter(QString::fromUtf8(bad)));
     QCOMPARE(FSet->Filter(), QStringLiteral("Id = 1"));
     QCOMPARE(Names(), QStringList{"张三"});
+}
+
+void TestDataSet::containsConditionKeepsTypedTextPlain_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("plain text") << "ab" << "Name like '%ab%'" << QStringList{"ab", "Abc"};
+    QTest::newRow("quote") << "O'B" << "Name like '%O''B%'" << QStringList{"O'Brien"};
+    QTest::newRow("percent") << "0%" << "Name like '%0\\%%' escape '\\'" << QStringList{"50%"};
+    QTest::newRow("underscore") << "a_b" << "Name like '%a\\_b%' escape '\\'" << QStringList{"a_b"};
+    QTest::newRow("backslash") << "\\x" << "Name like '%\\\\x%' escape '\\'" << QStringList{"C:\\x"};
+    QTest::newRow("quote ending the literal") << "' or 1=1 --" << "Name like '%'' or 1=1 --%'" << QStringList{};
+}
+
+// What a clerk types into a search box is looked for as it stands: no wildcard, no end of the text.
+void TestDataSet::containsConditionKeepsTypedTextPlain() {
+    QFETCH(QString, typed);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, found);
+    QCOMPARE(TFilterExpression::ContainsCondition(QStringLiteral("Name"), typed), condition);
+    TDataSet set;
+    TField* name = set.AddField(QStringLiteral("Name"), TFieldType::Text);
+    TSqlRows rows;
+    rows.Columns = {"Name"};
+    for (const char* text : {"50%", "5000", "a_b", "axb", "O'Brien", "C:\\x", "Cx", "ab", "Abc"})
+        rows.Rows.append({QString::fromUtf8(text)});
+    set.Load(rows);
+    set.SetFilter(condition);
+    set.SetFiltered(true);
+    QStringList names;
+    for (int row = 0; row < set.RecordCount(); ++row)
+        names << set.ValueAt(row, name->Index()).toString();
+    QCOMPARE(names, found);
 }
 
 void TestDataSet::bookmarksSurviveSortAndFilter() {

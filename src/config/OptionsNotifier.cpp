@@ -1,0 +1,6 @@
+#include "config/OptionsNotifier.h"
+
+TOptionsNotifier& OptionsNotifier() {
+    static TOptionsNotifier notifier;
+    return notifier;
+}
