@@ -3,12 +3,6 @@
 
 namespace {
 
-// A label the company has not named keeps the name every new installation starts with.
-QString LabelOr(TKeyValue2& options, int key, const char* defaultLabel) {
-    const QString label = options.GetStr(key);
-    return label.isEmpty() ? QString::fromUtf8(defaultLabel) : label;
-}
-
 QString OrDefault(const QString& label, const QString& fallback) {
     return label.trimmed().isEmpty() ? fallback : label;
 }
@@ -31,10 +25,10 @@ void TEmployeeLabels::Load(TKeyValue2& options) {
         D[i] = options.GetStr(116 + i);
     Option119 = options.GetStr(119);
     Option120 = options.GetInt(120);
-    CodeLabel = LabelOr(options, 125, "档案号");
-    PostLabel = LabelOr(options, 126, "岗位");
-    PoliticalLabel = LabelOr(options, 127, "政貌");
-    EmploymentLabel = LabelOr(options, 128, "用工形式");
+    CodeLabel = options.GetStr(125);
+    PostLabel = options.GetStr(126);
+    PoliticalLabel = options.GetStr(127);
+    EmploymentLabel = options.GetStr(128);
 }
 
 void TEmployeeLabels::SaveExit(TKeyValue2& options) const {

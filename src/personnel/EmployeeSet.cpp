@@ -152,10 +152,10 @@ void TEmployeeSet::DeclareDepartureAndProbation() {
 
 void TEmployeeSet::RenewCaptions() {
     const TEmployeeLabels& labels = EmployeeLabels();
-    PartyFld->SetDisplayLabel(labels.PoliticalLabel);
-    CodeFld->SetDisplayLabel(labels.CodeLabel);
-    EmployTypeFld->SetDisplayLabel(labels.EmploymentLabel);
-    DutyNameFld->SetDisplayLabel(labels.PostLabel);
+    PartyFld->SetDisplayLabel(labels.PoliticalCaption());
+    CodeFld->SetDisplayLabel(labels.CodeCaption());
+    EmployTypeFld->SetDisplayLabel(labels.EmploymentCaption());
+    DutyNameFld->SetDisplayLabel(labels.PostCaption());
     for (int i = 0; i < 12; ++i)
         SFld[i]->SetDisplayLabel(labels.S[i]);
     for (int i = 0; i < 3; ++i) {

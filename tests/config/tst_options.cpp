@@ -332,9 +332,9 @@ void TestOptions::startAndExitOptions() {
     QCOMPARE(EmployeeLabels().D[2], QStringLiteral("入党日期"));
     QCOMPARE(EmployeeLabels().CodeLabel, QStringLiteral("工号"));
     // The labels nobody named keep the names of a new installation.
-    QCOMPARE(EmployeeLabels().PostLabel, QStringLiteral("岗位"));
-    QCOMPARE(EmployeeLabels().PoliticalLabel, QStringLiteral("政貌"));
-    QCOMPARE(EmployeeLabels().EmploymentLabel, QStringLiteral("用工形式"));
+    QCOMPARE(EmployeeLabels().PostCaption(), QStringLiteral("岗位"));
+    QCOMPARE(EmployeeLabels().PoliticalCaption(), QStringLiteral("政貌"));
+    QCOMPARE(EmployeeLabels().EmploymentCaption(), QStringLiteral("用工形式"));
     QCOMPARE(EmployeeLabels().Option119, QStringLiteral("上次"));
     QCOMPARE(EmployeeLabels().Option120, 7);
     QCOMPARE(PickLists().Count(), 29);
