@@ -20,9 +20,9 @@ void Insert(const QString& table, const TColumns& columns) {
 
 } // namespace
 
-void SeedEmployee(const QString& spec) {
+void SeedEmployee(const QString& values) {
     QMap<QString, TColumns> tables;
-    for (const QString& pair : spec.split(u';', Qt::SkipEmptyParts)) {
+    for (const QString& pair : values.split(u';', Qt::SkipEmptyParts)) {
         const QString column = pair.section(u'=', 0, 0).trimmed();
         const QString value = pair.section(u'=', 1);
         const qsizetype dot = column.indexOf(u'.');
