@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QTabWidget;
 class TDeptPickEdit;
 class TEmployeeWhere;
@@ -35,8 +36,67 @@ protected:
     bool Validate() override;
 
 private:
+    QWidget* BuildCommonPage();
+    QWidget* BuildDeparturePage();
+    QWidget* BuildMorePage();
+    // The captions of the fields a company may rename, as the labels read now.
+    void ShowFieldLabels();
+    // Calls visit(control, &TEmployeeWhere::xxxFld) for each box whose text is a condition.
+    template <class TVisit> void ForEachText(TVisit&& visit) const;
+    // A box takes no more than its condition holds.
+    void LimitLengths();
+
     TCallback FCallback;
     QTabWidget* FPages;
+
+    // 常见项目
+    QLabel* FCodeLabel;
+    TzqEdit* FCode;
+    TzqEdit* FName;
+    TDeptPickEdit* FDept;
+    TzqComboBox* FSex;
+    QLabel* FEmployTypeLabel;
+    TzqComboBox* FEmployType;
+    QLabel* FDutyLabel;
+    TzqComboBox* FDuty;
+    TzqComboBox* FComeFrom;
+    TzqEdit* FTel;
+    TzqEdit* FIdCode;
+    TzqEdit* FAge1;
+    TzqEdit* FAge2;
+    TzqDateTimePicker* FJoindate1;
+    TzqDateTimePicker* FJoindate2;
+    TzqEdit* FWorkAge1;
+    TzqEdit* FWorkAge2;
+    TzqComboBox* FJobTitle;
+    TzqComboBox* FMarry;
+    TzqComboBox* FBirthMonth;
+    TzqComboBox* FBirthDay;
+    TzqComboBox* FDiploma;
+    TzqComboBox* FDegree;
+    QLabel* FPartyLabel;
+    TzqComboBox* FParty;
+    // 离职人员
+    TzqDateTimePicker* FDisDate1;
+    TzqDateTimePicker* FDisDate2;
+    TzqComboBox* FDisType;
+    TzqEdit* FDismarks;
+    // 更多
+    TzqComboBox* FMilivice;
+    TzqComboBox* FReligion;
+    TzqComboBox* FBloodtype;
+    TzqComboBox* FFolk;
+    TzqEdit* FNative;
+    TzqEdit* FStature1;
+    TzqEdit* FStature2;
+    TzqEdit* FBankId;
+    TzqEdit* FYiBaoId;
+    TzqEdit* FYangBaoId;
+    TzqEdit* FSchool;
+    TzqDateTimePicker* FGraduateDate1;
+    TzqDateTimePicker* FGraduateDate2;
+
+    QCheckBox* FWithDeparted;
 };
 
 // Opens the finder modally; the callback receives the filter on "确定". True when it closed with
