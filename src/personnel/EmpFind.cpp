@@ -88,8 +88,6 @@ TzqEdit* NewEdit(QWidget* parent, const char* name, TEditType type = etFree) {
 TzqDateTimePicker* NewDate(QWidget* parent, const char* name) {
     auto* picker = new TzqDateTimePicker(parent);
     picker->setObjectName(QString::fromLatin1(name));
-    // The picker's own size leaves out its check box, which would hide the end of the date.
-    picker->setMinimumWidth(picker->sizeHint().width() + picker->CheckBox()->sizeHint().width() + 2);
     return picker;
 }
 

@@ -28,6 +28,7 @@ void TzqDateTimePicker::SetShowCheckbox(bool show) {
     FShowCheckbox = show;
     FCheckBox->setVisible(show);
     PlaceCheckBox();
+    updateGeometry();
     ShowValueState();
 }
 
@@ -141,6 +142,16 @@ void TzqDateTimePicker::keyPressEvent(QKeyEvent* event) {
 void TzqDateTimePicker::resizeEvent(QResizeEvent* event) {
     QDateTimeEdit::resizeEvent(event);
     PlaceCheckBox();
+}
+
+QSize TzqDateTimePicker::sizeHint() const { return WithCheckBox(QDateTimeEdit::sizeHint()); }
+
+QSize TzqDateTimePicker::minimumSizeHint() const { return WithCheckBox(QDateTimeEdit::minimumSizeHint()); }
+
+QSize TzqDateTimePicker::WithCheckBox(QSize size) const {
+    if (FShowCheckbox)
+        size.rwidth() += FCheckBox->sizeHint().width() + 2;
+    return size;
 }
 
 void TzqDateTimePicker::PlaceCheckBox() {

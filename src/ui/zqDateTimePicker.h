@@ -41,10 +41,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The check box sits inside the box, before the date: room for both.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     void SetBackground(const QColor& color);
     void PlaceCheckBox();
+    QSize WithCheckBox(QSize size) const;
     void ShowValueState();
     void SetQuietly(const QDateTime& value);
     bool CalendarShown() const;

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void readOnlyBoxesTurnYellow();
     void pickerCanBeEmpty();
     void pickingFromTheCalendarGivesAValue();
+    void aPickerAtItsOwnSizeShowsTheWholeDate();
     void dropDownListDeleteClearsTheChoice();
     void linkLabelColours();
     void photoFitting_data();
@@ -301,6 +302,24 @@ void TestZqControls::readOnlyBoxesTurnYellow() {
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
     QCOMPARE(other->palette().color(QPalette::Base), otherBefore);
+}
+
+// The check box sits inside the box before the date; a form that gives the picker only the size it
+// asks for must still show the date to its end.
+void TestZqControls::aPickerAtItsOwnSizeShowsTheWholeDate() {
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* picker = new TzqDateTimePicker(&form);
+    layout->addWidget(picker);
+    layout->addStretch(1);
+    picker->SetAsDate(QDate(2026, 12, 28));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QLineEdit* edit = picker->findChild<QLineEdit*>();
+    const QMargins margins = edit->textMargins();
+    const int room = edit->contentsRect().width() - margins.left() - margins.right();
+    QVERIFY2(room >= edit->fontMetrics().horizontalAdvance(edit->text()),
+             qPrintable(QStringLiteral("%1 px for \"%2\"").arg(room).arg(edit->text())));
 }
 
 void TestZqControls::pickerCanBeEmpty() {
