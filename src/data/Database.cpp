@@ -8,6 +8,8 @@
 #include "data/SchemaInstaller.h"
 #include "data/SqliteFile.h"
 #include "data/SqliteLike.h"
+#include <QHash>
+#include <QSet>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -252,14 +254,23 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
 
     RefuseControlCharacters(params, sql);
 
-    auto occurs = [&](const QString& name) {
-        return prepared.ParameterNames.contains(name, Qt::CaseInsensitive);
-    };
+    // Sheets write hundreds of rows per statement, thousands of parameters: look names up by hash.
+    QHash<QString, qsizetype> paramAt;
+    paramAt.reserve(params.size());
+    for (qsizetype i = 0; i < params.size(); ++i)
+        paramAt.insert(params[i].Name.toLower(), i);
+    QHash<QString, qsizetype> blobAt;
+    for (qsizetype i = 0; i < blobs.size(); ++i)
+        blobAt.insert(blobs[i].Name.toLower(), i);
+    QSet<QString> named;
+    named.reserve(prepared.ParameterNames.size());
+    for (const QString& name : prepared.ParameterNames)
+        named.insert(name.toLower());
     for (const auto& p : params)
-        if (!occurs(p.Name))
+        if (!named.contains(p.Name.toLower()))
             Fail(QStringLiteral("参数 %1 没有在语句中出现").arg(p.Name), sql);
     for (const auto& b : blobs)
-        if (!occurs(b.Name))
+        if (!named.contains(b.Name.toLower()))
             Fail(QStringLiteral("参数 %1 没有在语句中出现").arg(b.Name), sql);
 
     QSqlQuery query(Handle());
@@ -271,19 +282,15 @@ int TDatabase::Run(const QString& sql, const TDBParameters& params, const TxDBPa
         if (!query.prepare(prepared.Text))
             Fail(query.lastError(), sql);
         for (const QString& name : prepared.ParameterNames) {
-            auto param = std::find_if(params.begin(), params.end(), [&](const TDBParameter& p) {
-                return p.Name.compare(name, Qt::CaseInsensitive) == 0;
-            });
-            if (param != params.end()) {
-                query.addBindValue(ToDriverValue(param->Value));
+            const QString key = name.toLower();
+            if (const auto param = paramAt.constFind(key); param != paramAt.constEnd()) {
+                query.addBindValue(ToDriverValue(params[*param].Value));
                 continue;
             }
-            auto blob = std::find_if(blobs.begin(), blobs.end(), [&](const TxDBParameter& b) {
-                return b.Name.compare(name, Qt::CaseInsensitive) == 0;
-            });
-            if (blob == blobs.end())
+            const auto blob = blobAt.constFind(key);
+            if (blob == blobAt.constEnd())
                 Fail(QStringLiteral("参数 %1 没有赋值").arg(name), sql);
-            query.addBindValue(blob->Data, QSql::In | QSql::Binary);
+            query.addBindValue(blobs[*blob].Data, QSql::In | QSql::Binary);
         }
         ok = query.exec();
     }

@@ -318,6 +318,24 @@ QList<TTableDef> PersonnelTables() {
     return tables;
 }
 
+// Piece-work records: what an employee did on a day at the step's unit price. The wage sheet sums
+// them per month, by a date range on BizDate.
+QList<TTableDef> PieceworkTables() {
+    QList<TTableDef> tables;
+    tables << TTableDef(QStringLiteral("gz_jijians"))
+                  .Int(QStringLiteral("Id"), true)
+                  .Date(QStringLiteral("BizDate"))
+                  .Int(QStringLiteral("EmpId"))
+                  .Int(QStringLiteral("GongxuId"))
+                  .Int(QStringLiteral("BizQty"))
+                  .Float(QStringLiteral("Price"))
+                  .Text(QStringLiteral("Notes"), 50)
+                  .Key({QStringLiteral("Id")})
+                  .Index({QStringLiteral("BizDate")})
+                  .Index({QStringLiteral("EmpId"), QStringLiteral("BizDate")});
+    return tables;
+}
+
 QList<TSchemaStep> BuildSteps() {
     QList<TSchemaStep> steps;
     TSchemaStep first;
@@ -334,6 +352,10 @@ QList<TSchemaStep> BuildSteps() {
     personnel.Version = 3;
     personnel.NewTables = PersonnelTables();
     steps << personnel;
+    TSchemaStep piecework;
+    piecework.Version = 5;
+    piecework.NewTables = PieceworkTables();
+    steps << piecework;
     return steps;
 }
 

@@ -61,6 +61,9 @@ TgzDecimal FromInteger(qint64 value) {
 TgzDecimal FromDouble(double value) {
     if (value == 0 || !std::isfinite(value))
         return TgzDecimal(0);
+    // Whole amounts are common and need no scaling.
+    if (std::abs(value) < 1e15 && std::trunc(value) == value)
+        return TgzDecimal(static_cast<long long>(value));
     // d.dddddddddddddde±x: fifteen significant digits as a whole number and a power of ten.
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
@@ -175,6 +178,30 @@ double ToDouble(const TgzDecimal& value) {
             return double(scaled.convert_to<long long>()) / std::pow(10.0, places);
     }
     return std::strtod(value.str(28, std::ios_base::scientific).c_str(), nullptr);
+}
+
+TgzDecimal RoundToDouble(const TgzDecimal& value, int places, double& nearest) {
+    places = std::clamp(places, 0, 15);
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static const TgzDecimal limit(1e15);
+    static const TgzDecimal half(0.5);
+    const TgzDecimal scaled = places == 0 ? value : value * Pow10(places);
+    if (boost::multiprecision::abs(scaled) >= limit) {
+        const TgzDecimal rounded = Round(value, places);
+        nearest = ToDouble(rounded);
+        return rounded;
+    }
+    // Whole part by truncation, then half away from zero on what is left: cheaper than round().
+    long long whole = scaled.convert_to<long long>();
+    const TgzDecimal rest = scaled - TgzDecimal(whole);
+    if (rest >= half)
+        ++whole;
+    else if (-rest >= half)
+        --whole;
+    // Both are exact doubles, so the quotient is the double nearest the decimal.
+    nearest = double(whole) / powers[places];
+    return places == 0 ? TgzDecimal(whole) : TgzDecimal(whole) * Pow10(-places);
 }
 
 QString ToText(const TgzDecimal& value) {

@@ -30,6 +30,9 @@ TgzDecimal Round(const TgzDecimal& value, int places);
 TgzDecimal Trunc(const TgzDecimal& value, int places);
 // The nearest double, for storing into a float column.
 double ToDouble(const TgzDecimal& value);
+// Round(value, places) for places 0 to 15, and the nearest double of that, in one step: what a
+// number item of that many decimals shows and stores.
+TgzDecimal RoundToDouble(const TgzDecimal& value, int places, double& nearest);
 // Rounded half away from zero to exactly that many decimals: Fixed(1234.5, 2) is "1234.50".
 QString Fixed(const TgzDecimal& value, int places);
 // Plain notation without exponent, trailing zeros dropped: "2.5", "-3", "0.001".

@@ -1,0 +1,19 @@
+#pragma once
+#include "support/WageSheetFixtures.h"
+#include <QList>
+#include <QRandomGenerator>
+#include <QString>
+
+// A wage sheet made up from a seed, for comparing the engine with the reference computation and
+// for the benchmark: items whose formulas chain over earlier items (arithmetic, %, case when,
+// round, greatest, the bracketed row values, text results), and rows with values, NULLs and zeros.
+// Labels never contain one another, so the reference's text replacement is sound.
+QList<RItemSpec> RandomSheetItems(QRandomGenerator& random, int itemCount, int formulaCount);
+
+// One row's month record ("EmpDuty=…;Joindate=…;Jijian=…") and item values ("f12=…;…") for
+// SeedSheetRow, the item Ids given in item order.
+struct RRandomRow {
+    QString Monthemp;
+    QString Values;
+};
+RRandomRow RandomSheetRow(QRandomGenerator& random, const QList<RItemSpec>& items, const QList<int>& ids);
