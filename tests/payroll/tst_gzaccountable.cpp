@@ -5,6 +5,7 @@
 #include "payroll/gzAccountableSet.h"
 #include "personnel/Employee.h"
 #include "support/EmployeeFixtures.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
 #include "support/WageSheetFixtures.h"
 #include "support/WorkbookFixtures.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void saveIsRefusedOnALockedOrCheckedSheet_data();
     void saveIsRefusedOnALockedOrCheckedSheet();
     void addEmployeeFreezesHisDataAndRefusesDuplicates();
+    void saveMeetsALockTakenMeanwhile();
+    void twoWorkstationsAddingTheSameEmployee();
     void removeRowTakesBothRows();
     void importJijianReplacesTheMonthsAmounts();
     void importExcelAssignsOnlyEditableValues();
@@ -60,6 +63,7 @@ private:
     RGzMonth Month() const;
     QVariant Stored(int rowId, const QString& label) const;
     TScriptedPrompter& Prompts() { return FFixture->Prompts(); }
+    TOtherWorkstation Other() { return TOtherWorkstation(FFixture->Database().ConnectionString()); }
     std::unique_ptr<TDbFixture> FFixture;
     RgzAccount FAccount;
     QHash<QString, int> FIds;
@@ -405,6 +409,57 @@ void TestGzAccountable::addEmployeeFreezesHisDataAndRefusesDuplicates() {
     QCOMPARE(Prompts().LastText(), QStringLiteral("\r\n李四在2012年5月份的工资记录已存在,不允许重复添加\t"));
     QCOMPARE(otherSet.DataSet().RecordCount(), 0);
     QCOMPARE(Db().SelectValue(QStringLiteral("select count(*) from gz_monthemp")).toInt(), 2);
+}
+
+// Another workstation locks the sheet while this one saves: the save waits for the lock's commit
+// and then refuses, so nothing is written into a locked sheet.
+void TestGzAccountable::saveMeetsALockTakenMeanwhile() {
+    Build({{QStringLiteral("基本工资"), {}, 0, 2}});
+    const int row = SeedSheetRow(FAccount, FMonthId, 1, {}, Values(QStringLiteral("基本工资=1")));
+    TgzAccountableSet set(FAccount);
+    set.LoadSheet(Month());
+    set.DataSet().Edit();
+    set.StoredField(FIds.value(QStringLiteral("基本工资")))->SetValue(2);
+    set.DataSet().Post();
+    QString refusal;
+    Other().Race(
+        [&](TDatabase& db) {
+            db.ExecSQL(QStringLiteral("update gz_month set Locked=:L where Id=:Id"),
+                       {MakeParam(QStringLiteral("L"), true), MakeParam(QStringLiteral("Id"), FMonthId)});
+        },
+        [&] {
+            try {
+                set.SaveSheet();
+            } catch (const EAppError& e) {
+                refusal = e.Message();
+            }
+        });
+    QVERIFY2(refusal.contains(QStringLiteral("锁定")), qPrintable(refusal));
+    QCOMPARE(Stored(row, QStringLiteral("基本工资")).toDouble(), 1.0);
+}
+
+// Both take the key lock of the month records before looking for a duplicate: the second sees the
+// first one's row and refuses.
+void TestGzAccountable::twoWorkstationsAddingTheSameEmployee() {
+    Build({{QStringLiteral("基本工资"), {}, 0, 2}});
+    SeedEmployee(QStringLiteral("Id=2;Name=李四"));
+    TgzAccountableSet set(FAccount);
+    set.LoadSheet(Month());
+    const int second = SeedWageMonth(FYear, FMonth);
+    bool added = true;
+    REmployee li;
+    li.Id = 2;
+    li.Name = QStringLiteral("李四");
+    Other().Race(
+        [&](TDatabase& db) {
+            const int id = db.NewKey(QStringLiteral("gz_monthemp"));
+            db.ExecSQL(QStringLiteral("insert into gz_monthemp(Id, MonthId, EmpId) values (:Id, :M, 2)"),
+                       {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("M"), second)});
+        },
+        [&] { added = set.AddEmployee(Month(), li); });
+    QVERIFY(!added);
+    QCOMPARE(Db().SelectValue(QStringLiteral("select count(*) from gz_monthemp where EmpId=2")).toInt(), 1);
+    QCOMPARE(set.DataSet().RecordCount(), 0);
 }
 
 void TestGzAccountable::removeRowTakesBothRows() {
