@@ -4,6 +4,7 @@
 // figures of both engines side by side, the peak memory, and how many values differ from the
 // reference (PostgreSQL's arithmetic is the one our evaluator follows; SQLite's is binary floating
 // point and whole-number division, so there the reference is for timing only).
+// ZQHRM_BENCH_LOAD_ONLY or ZQHRM_BENCH_SAVE_ONLY stop after that figure, for profiling.
 #include "config/Options.h"
 #include "data/DataSet.h"
 #include "data/Database.h"
@@ -35,7 +36,6 @@ struct RFigures {
     double RecomputeMs = 0;
     double Save = 0;
     double Reference = 0;
-    long SheetKb = 0;
     int Compared = 0;
     int Differ = 0;
 };
@@ -124,7 +124,6 @@ RFigures Measure(const char* engine) {
     Fill(items, account, ids, month);
 
     RFigures f;
-    const long before = ProcessStatusKb("VmRSS:");
     TgzAccountableSet set(account);
     QList<double> loads, computes;
     QElapsedTimer timer;
@@ -136,7 +135,6 @@ RFigures Measure(const char* engine) {
     }
     f.Load = Median(loads);
     f.Compute = Median(computes);
-    f.SheetKb = ProcessStatusKb("VmRSS:") - before;
     if (qEnvironmentVariableIsSet("ZQHRM_BENCH_LOAD_ONLY")) {
         std::printf("%s load %.3f compute %.1f ms\n", engine, f.Load, f.Compute * 1000);
         std::fflush(stdout);
@@ -168,6 +166,12 @@ RFigures Measure(const char* engine) {
         saves << timer.nsecsElapsed() / 1e9;
     }
     f.Save = Median(saves);
+    if (qEnvironmentVariableIsSet("ZQHRM_BENCH_SAVE_ONLY")) {
+        std::printf("%s save %.3f\n", engine, f.Save);
+        std::fflush(stdout);
+        Db().SetConnected(false);
+        return f;
+    }
 
     CompareWithReference(set, items, ids, f);
     ResetOptions();
@@ -191,7 +195,6 @@ int main(int argc, char* argv[]) {
         std::printf("  reference, one select per formula, seconds     %12.3f %12.3f\n", lite.Reference, pg.Reference);
         std::printf("  reference / compute alone                      %12.0fx %11.0fx\n", lite.Reference / lite.Compute,
                     pg.Reference / pg.Compute);
-        std::printf("  memory of the open sheet, MB                   %12.1f %12.1f\n", lite.SheetKb / 1024.0, pg.SheetKb / 1024.0);
         std::printf("  values differing from the reference            %6d/%-5d %6d/%-5d\n", lite.Differ, lite.Compared,
                     pg.Differ, pg.Compared);
         std::printf("  peak memory of the process, MB                 %12.1f\n", ProcessStatusKb("VmHWM:") / 1024.0);

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSet>
+#include <cmath>
 
 struct TgzAccountableSet::TItem {
     RgzAccountfield Field;
@@ -24,7 +25,8 @@ struct TgzAccountableSet::TItem {
     TField* Shown = nullptr;  // fNc for a formula item, else fN
     TgzFormula Formula;
     QString CompileError;
-    bool HasFormula() const { return !Field.FieldFormula.trimmed().isEmpty(); }
+    bool Computed = false; // the item has a formula
+    bool HasFormula() const { return Computed; }
     bool IsText() const { return Field.FieldType == 1; }
     bool FailedOn(const QString& failedItems) const {
         return failedItems.contains(QStringLiteral("%1,").arg(Field.Id));
@@ -123,6 +125,7 @@ void TgzAccountableSet::CreateItemFields() {
     for (data.First(); !data.Eof(); data.Next()) {
         TItem item;
         item.Field = items.GetRecord();
+        item.Computed = !item.Field.FieldFormula.trimmed().isEmpty();
         const QString name = QStringLiteral("f%1").arg(item.Field.Id);
         const TFieldType type = item.IsText() ? TFieldType::Text : TFieldType::Float;
         const int size = item.IsText() ? kTextItemSize : -1;
@@ -326,19 +329,17 @@ void TgzAccountableSet::RequireOpenSheet(const RGzMonth& month) {
                             .arg(MonthText(month), VarToText(rows.Rows[0][1])));
 }
 
-QVariant TgzAccountableSet::SavedValue(const TItem& item, bool keepStored) const {
-    const bool stored = keepStored && item.FailedOn(FailedItemsFld->AsString());
+QVariant TgzAccountableSet::SavedValue(const TItem& item, const QString& failedItems) const {
+    const bool stored = !failedItems.isEmpty() && item.FailedOn(failedItems);
     const QVariant value = stored ? item.Stored->Value() : item.Shown->Value();
     if (value.isNull() || item.IsText())
         return value;
-    return gzDecimal::ToDouble(gzDecimal::Round(gzDecimal::FromDouble(value.toDouble()), item.Field.Xiaoshu));
-}
-
-double TgzAccountableSet::RowTotal(bool keepStored) const {
-    for (const TItem& item : FItems)
-        if (item.Field.IsTotal && !item.IsText())
-            return SavedValue(item, keepStored).toDouble();
-    return 0;
+    const double number = value.toDouble();
+    if (std::trunc(number) == number)
+        return number;
+    double nearest = 0;
+    gzDecimal::RoundToDouble(gzDecimal::FromDouble(number), item.Field.Xiaoshu, nearest);
+    return nearest;
 }
 
 bool TgzAccountableSet::SaveSheet() {
@@ -371,12 +372,17 @@ bool TgzAccountableSet::SaveSheet() {
     try {
         for (int row = 1; row <= count; ++row) {
             data.SetRecNo(row);
+            const QString failedItems = keepStored ? FailedItemsFld->AsString() : QString();
             QVariantList values;
             values.reserve(int(FItems.size()));
-            for (const TItem& item : FItems)
-                values << SavedValue(item, keepStored);
+            QVariant total = 0.0;
+            for (const TItem& item : FItems) {
+                values << SavedValue(item, failedItems);
+                if (item.Field.IsTotal && !item.IsText())
+                    total = values.last();
+            }
             wageRows.AddRow(IdFld->Value(), values);
-            monthRows.AddRow(MonthempIdFld->Value(), {RowTotal(keepStored), MonthPaymentFld->Value()});
+            monthRows.AddRow(MonthempIdFld->Value(), {total, MonthPaymentFld->Value()});
             if (wageRows.Full() || row == count) {
                 wageRows.Flush(Db());
                 monthRows.Flush(Db());

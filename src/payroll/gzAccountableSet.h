@@ -101,11 +101,9 @@ private:
     // Holds the month's header until the commit; refuses a locked, checked or deleted sheet.
     static void RequireOpenSheet(const RGzMonth& month);
     QString SheetSql(const QString& condition) const;
-    // The value written for an item of the current row: the computed value, or the stored one when
-    // keepStored and the item failed on this row.
-    QVariant SavedValue(const TItem& item, bool keepStored) const;
-    double RowTotal(bool keepStored) const;
-    void WriteRows(const std::vector<int>& recNos, bool keepStored);
+    // The value written for an item of the current row, rounded to the item's decimals: the
+    // computed value, or the stored one when the item is among the row's failed items.
+    QVariant SavedValue(const TItem& item, const QString& failedItems) const;
     void AppendRow(const RGzMonth& month, int rowId, int monthempId, const QVariantMap& frozen);
 
     RgzAccount FAccount;

@@ -1,11 +1,25 @@
 #include "payroll/gzSheetWriter.h"
 #include "data/Database.h"
 #include "data/Errors.h"
+#include <cmath>
 
 namespace {
-// Both engines take far more bound values per statement; this keeps a statement's text small.
-constexpr int kMaxParameters = 8000;
 constexpr int kMaxRows = 200;
+// Bound texts per statement: the SQLite driver looks each parameter up among all of them.
+constexpr int kMaxParameters = 400;
+
+// Numbers travel as literals: binding costs more per value than the statement itself, and a number
+// written with 17 significant digits reads back as the very same double.
+QString NumberLiteral(const QVariant& value, bool integer) {
+    if (value.isNull())
+        return QStringLiteral("null");
+    if (integer)
+        return QString::number(value.toLongLong());
+    const double number = value.toDouble();
+    if (!std::isfinite(number))
+        throw EAppError(QStringLiteral("数值无效, 没有保存."));
+    return QString::number(number, 'g', 17);
+}
 } // namespace
 
 TgzSheetWriter::TgzSheetWriter(const QString& table, const QString& keyColumn) : FTable(table), FKey(keyColumn) {}
@@ -19,7 +33,10 @@ void TgzSheetWriter::AddRow(const QVariant& key, const QVariantList& values) {
 }
 
 int TgzSheetWriter::RowsPerStatement() const {
-    return qBound(1, kMaxParameters / int(FColumns.size() + 1), kMaxRows);
+    int texts = 0;
+    for (const TColumn& column : FColumns)
+        texts += column.Kind == Text ? 1 : 0;
+    return texts == 0 ? kMaxRows : qBound(1, kMaxParameters / texts, kMaxRows);
 }
 
 bool TgzSheetWriter::Full() const { return FRows.size() >= RowsPerStatement(); }
@@ -44,8 +61,8 @@ void TgzSheetWriter::Flush(TDatabase& db) {
         FRows.clear();
         return;
     }
-    // update T set a=v.a, b=v.b from (values (cast(:p0 as integer), cast(:p1 as real), ...), ...) v
-    // where T.Id=v.Id. SQLite cannot name the columns of a values list: they are column1, column2, ...
+    // update T set a=v.a, b=v.b from (values (cast(12 as integer), cast(3000.5 as real), cast(:p0 as
+    // text)), ...) v where T.Id=v.Id. SQLite cannot name the columns of a values list: they are column1, column2, ...
     const bool server = db.IsServer();
     auto source = [&](int index) {
         return server ? QStringLiteral("v.%1").arg(index == 0 ? FKey : FColumns[index - 1].Name)
@@ -56,18 +73,21 @@ void TgzSheetWriter::Flush(TDatabase& db) {
         assignments << QStringLiteral("%1=%2").arg(FColumns[c].Name, source(c + 1));
     QString sql = QStringLiteral("update %1 set %2 from (values ").arg(FTable, assignments.join(u','));
     TDBParameters params;
-    params.reserve(FRows.size() * (FColumns.size() + 1));
     const QString integer = Cast(db, Integer);
     for (qsizetype r = 0; r < FRows.size(); ++r) {
         if (r > 0)
             sql += u',';
-        QString name = QStringLiteral("p%1").arg(params.size());
-        sql += QStringLiteral("(cast(:%1 as %2)").arg(name, integer);
-        params << MakeParam(name, FRows[r].first);
+        sql += QStringLiteral("(cast(%1 as %2)").arg(NumberLiteral(FRows[r].first, true), integer);
         for (qsizetype c = 0; c < FColumns.size(); ++c) {
-            name = QStringLiteral("p%1").arg(params.size());
-            sql += QStringLiteral(",cast(:%1 as %2)").arg(name, Cast(db, FColumns[c].Kind));
-            params << MakeParam(name, FRows[r].second[c]);
+            const QVariant& value = FRows[r].second[c];
+            QString item;
+            if (FColumns[c].Kind == Text) {
+                item = QStringLiteral(":p%1").arg(params.size());
+                params << MakeParam(item.mid(1), value);
+            } else {
+                item = NumberLiteral(value, FColumns[c].Kind == Integer);
+            }
+            sql += QStringLiteral(",cast(%1 as %2)").arg(item, Cast(db, FColumns[c].Kind));
         }
         sql += u')';
     }
