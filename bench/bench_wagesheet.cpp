@@ -99,7 +99,7 @@ void CompareWithReference(TgzAccountableSet& set, const QList<RItemSpec>& items,
                 continue;
             ++f.Compared;
             const QVariant mine = set.ShownField(ids[k])->Value();
-            const bool failed = set.FailedItemsFld->AsString().contains(QStringLiteral("%1,").arg(ids[k]));
+            const bool failed = set.FailedItemsFld->AsString().contains(QStringLiteral(",%1,").arg(ids[k]));
             if (failed != expected[k].Failed || Text(mine) != Text(expected[k].Value))
                 ++f.Differ;
         }

@@ -16,7 +16,6 @@
 #include "personnel/Employee.h"
 #include <QDate>
 #include <QElapsedTimer>
-#include <QSet>
 #include <cmath>
 
 struct TgzAccountableSet::TItem {
@@ -29,7 +28,7 @@ struct TgzAccountableSet::TItem {
     bool HasFormula() const { return Computed; }
     bool IsText() const { return Field.FieldType == 1; }
     bool FailedOn(const QString& failedItems) const {
-        return failedItems.contains(QStringLiteral("%1,").arg(Field.Id));
+        return failedItems.contains(QStringLiteral(",%1,").arg(Field.Id));
     }
 };
 
@@ -279,7 +278,7 @@ void TgzAccountableSet::CalcItems() {
         item.Shown->SetValue(shown);
         FRow.Items.push_back(std::move(value));
     }
-    FailedItemsFld->SetValue(failed.isEmpty() ? QVariant() : QVariant(failed));
+    FailedItemsFld->SetValue(failed.isEmpty() ? QVariant() : QVariant(u',' + failed));
 }
 
 void TgzAccountableSet::NoteFailure(const TItem& item, const QString& reason) {

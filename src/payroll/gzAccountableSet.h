@@ -82,7 +82,7 @@ public:
     TField* YiBaoIdFld;
     TField* YangBaoIdFld;
     TField* MonthPaymentFld;
-    // The Ids of the items whose formula failed on the row, each followed by a comma.
+    // The Ids of the items whose formula failed on the row, between commas: ",12,15,".
     TField* FailedItemsFld;
 
 private:

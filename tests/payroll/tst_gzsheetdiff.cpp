@@ -81,7 +81,7 @@ void TestGzSheetDiff::randomSheetsMatchTheReference() {
                 const QString where = QStringLiteral("sheet %1, %2, item %3 = %4")
                                           .arg(sheet)
                                           .arg(set.EmpNameFld->AsString(), items[k].Label, items[k].Formula);
-                QVERIFY2(failed.contains(QStringLiteral("%1,").arg(ids[k])) == expected[k].Failed, qPrintable(where));
+                QVERIFY2(failed.contains(QStringLiteral(",%1,").arg(ids[k])) == expected[k].Failed, qPrintable(where));
                 QVERIFY2(Text(set.ShownField(ids[k])->Value()) == Text(expected[k].Value),
                          qPrintable(where + QStringLiteral(": ") + Text(set.ShownField(ids[k])->Value()) +
                                     QStringLiteral(" <> ") + Text(expected[k].Value)));
