@@ -88,10 +88,7 @@ void TgzAccountempSet::RenewCaptions() {
 }
 
 int TgzAccountempSet::OpenEmployees(int accountFilter) {
-    // One statement: every employee gets his membership row at once, and a workstation doing the
-    // same at the same moment makes neither fail.
-    Db().ExecSQL(QStringLiteral("insert into gz_accountemp(EmpId) select e.Id from employee e where not exists "
-                                "(select 1 from gz_accountemp x where x.EmpId=e.Id) on conflict (EmpId) do nothing"));
+    InsertMissingMemberships();
     FAccounts->Open();
     TWhereBuilder where;
     FWhere->ComposeInto(where);
@@ -113,6 +110,15 @@ int TgzAccountempSet::OpenEmployees(int accountFilter) {
     return count;
 }
 
+// One statement: every employee gets his membership row at once, and a workstation doing the same
+// at the same moment makes neither fail. "not in" keeps one hashed look-up on PostgreSQL even while
+// the statistics still call the table empty (the anti join it would plan then rescans the table
+// it is filling, once per employee).
+void TgzAccountempSet::InsertMissingMemberships() {
+    Db().ExecSQL(QStringLiteral("insert into gz_accountemp(EmpId) select e.Id from employee e where e.Id not in "
+                                "(select x.EmpId from gz_accountemp x) on conflict (EmpId) do nothing"));
+}
+
 void TgzAccountempSet::RememberStored() {
     FStored.clear();
     const TDataSet& ds = DataSet();
@@ -129,8 +135,7 @@ void TgzAccountempSet::RefreshAtEmployee() {
     if (!DataSet().Active())
         return;
     CancelIfEditing();
-    Db().ExecSQL(QStringLiteral("insert into gz_accountemp(EmpId) select e.Id from employee e where not exists "
-                                "(select 1 from gz_accountemp x where x.EmpId=e.Id) on conflict (EmpId) do nothing"));
+    InsertMissingMemberships();
     FAccounts->Open();
     RefreshAt(EmpIdFld);
     RememberStored();

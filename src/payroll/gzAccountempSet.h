@@ -83,6 +83,7 @@ public:
     TField* JinengBZFld;
 
 private:
+    static void InsertMissingMemberships();
     bool Step(int empId, int delta, REmployee& record);
     void RememberStored();
     // The current row with the employee's saved values.
