@@ -38,7 +38,7 @@ TgzAccountempFilterFra::TgzAccountempFilterFra(QWidget* parent, bool withAccount
     FDuty->setObjectName(QStringLiteral("cbbDuty"));
     FDuty->SetDropDownList(false);
     FillPickListCombo(FDuty, PickListIds::Duty);
-    FDutyLabel = label(QString(), FDuty);
+    FDutyLabel = label(QStringLiteral("职务"), FDuty);
     grid->addWidget(FDutyLabel, 0, 2);
     grid->addWidget(FDuty, 0, 3);
 
@@ -91,7 +91,6 @@ TgzAccountempFilterFra::TgzAccountempFilterFra(QWidget* parent, bool withAccount
 
 void TgzAccountempFilterFra::RenewCaptions() {
     const TEmployeeLabels& labels = EmployeeLabels();
-    FDutyLabel->setText(labels.PostCaption());
     FEmployTypeLabel->setText(labels.EmploymentCaption());
 }
 

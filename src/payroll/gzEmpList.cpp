@@ -11,6 +11,7 @@
 #include "report/store/Reporter.h"
 #include "ui/DBGrid.h"
 #include "ui/zqPopupMenu.h"
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -174,6 +175,14 @@ void TgzEmplistFrm::DeleteEmployee() {
     if (Prompter().Message(request) != TPromptButton::Ok)
         return;
     FEmployees->DeleteEmployee(FEmployees->EmpIdFld->AsInteger());
+}
+
+void TgzEmplistFrm::closeEvent(QCloseEvent* event) {
+    if (FEditor && FEditor->isVisible() && !FEditor->close()) {
+        event->ignore();
+        return;
+    }
+    TWinFrm::closeEvent(event);
 }
 
 void TgzEmplistFrm::Print() { PrintReports({&FEmployees->DataSet()}, ReportGroup, this); }

@@ -110,9 +110,14 @@ void TestGzAccountempWin::init() {
 }
 
 void TestGzAccountempWin::cleanup() {
+    // Hidden while whole, so no focus moves into a window being taken down; an editor goes with
+    // its list.
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        windows << w;
+        if (!w->parentWidget())
+            windows << w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
     for (const QPointer<QWidget>& w : windows)
         delete w.data();
     ResetOptions();
@@ -325,6 +330,11 @@ void TestGzAccountempWin::editorClosePrompt() {
     TgzEmpEditFrm* editor = list->OpenEmployee();
     QPointer<TgzEmpEditFrm> alive(editor);
     editor->NameEdit()->setText(QStringLiteral("张三丰"));
+    // Closing the list asks through the editor.
+    list->show();
+    FFixture->Prompts().ButtonAnswers.enqueue(TPromptButton::Cancel);
+    QVERIFY(!list->close());
+    QVERIFY(alive);
     FFixture->Prompts().ButtonAnswers.enqueue(TPromptButton::Cancel);
     QVERIFY(!editor->close());
     QCOMPARE(FFixture->Prompts().LastText(), QStringLiteral("\r职员张三丰信息已修改, 是否保存?\t\t"));
