@@ -43,6 +43,9 @@ public:
         for (int row = 0; ds.Active() && row < ds.RecordCount(); ++row)
             combo->addItem(VarToText(ds.ValueAt(row, accounts.AcountNameFld->Index())),
                            ds.ValueAt(row, accounts.IdFld->Index()));
+        // A choice counts at once, so 保存 pressed next finds it even while the cell is still open.
+        auto* self = const_cast<TAccountDelegate*>(this);
+        connect(combo, &QComboBox::activated, self, [self, combo] { Q_EMIT self->commitData(combo); });
         return combo;
     }
 

@@ -55,19 +55,19 @@ void AddAccount(int id, const QString& name) {
                   MakeParam(QStringLiteral("Active"), true)});
 }
 
-// Picks the set in the 适用账套 cell of the row, through the cell's own editor.
+// Picks the set in the 适用账套 cell of the row, in the cell's own editor; the cell stays open.
 void ChooseInCell(TgzAccountempFrm& window, int row, const QString& name) {
     QTableView* view = window.Grid()->View();
     const int column = window.Grid()->ColumnOfField(window.Employees().AccountNameFld);
     const QModelIndex index = view->model()->index(row, column);
-    QAbstractItemDelegate* delegate = view->itemDelegateForColumn(column);
-    QVERIFY(delegate);
-    std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index));
-    auto* combo = qobject_cast<QComboBox*>(editor.get());
+    view->setCurrentIndex(index);
+    view->edit(index);
+    auto* combo = qobject_cast<QComboBox*>(view->indexWidget(index));
     QVERIFY(combo);
-    delegate->setEditorData(combo, index);
-    combo->setCurrentIndex(combo->findText(name));
-    delegate->setModelData(combo, view->model(), index);
+    const int item = combo->findText(name);
+    QVERIFY(item >= 0);
+    combo->setCurrentIndex(item);
+    Q_EMIT combo->activated(item);
 }
 
 } // namespace
