@@ -240,6 +240,15 @@ void TestGzAccountempWin::membershipFind() {
     window.Filter()->Dept()->SetDepartment(3, QStringLiteral("02"), QStringLiteral("销售部"));
     window.Filter()->FindButton()->click();
     QCOMPARE(ListedIds(window.Employees()), (QList<int>{2, 3}));
+    // 高级: the finder's conditions, whatever the set.
+    window.SetFinderRunner([](TEmpFindFrm& finder) {
+        finder.findChild<TzqEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("钱"));
+        finder.OkButton()->click();
+        return finder.result() == QDialog::Accepted;
+    });
+    window.Filter()->AdvancedButton()->click();
+    QCOMPARE(ListedIds(window.Employees()), (QList<int>{4}));
+    window.Filter()->FindButton()->click();
     // With unsaved changes a search asks first.
     ChooseInCell(window, 0, QStringLiteral("管理人员"));
     FFixture->Prompts().ButtonAnswers.enqueue(TPromptButton::Cancel);
