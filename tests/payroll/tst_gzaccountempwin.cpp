@@ -9,6 +9,7 @@
 #include "payroll/gzAccountempSet.h"
 #include "payroll/gzEmpEdit.h"
 #include "payroll/gzEmpList.h"
+#include "report/store/Reporter.h"
 #include "support/EmployeeFixtures.h"
 #include "support/TestDatabase.h"
 #include "ui/BatchUpdate.h"
@@ -365,6 +366,16 @@ void TestGzAccountempWin::editorStepsAndDeletes() {
     auto* list = new TgzEmplistFrm;
     TgzEmpEditFrm* editor = list->OpenEmployee();
     QCOMPARE(editor->Record().Id, 1);
+    // 打印: the employee's layouts, and the list's.
+    int group = 0;
+    const auto runner = RunReporterWindow;
+    RunReporterWindow = [&group](TReporterFrm& window) { group = window.Group(); };
+    editor->PrintAction()->trigger();
+    QCOMPARE(group, 17);
+    list->Print();
+    QCOMPARE(group, 35);
+    RunReporterWindow = runner;
+    QVERIFY(FFixture->Prompts().Messages.isEmpty());
     editor->PriorAction()->trigger();
     QCOMPARE(editor->Record().Id, 1);
     editor->NextAction()->trigger();
