@@ -332,6 +332,8 @@ void Tmain2Frm::BuildMenus() {
                               menuBar()->addMenu(QStringLiteral("帮助(&H)"))};
     const RModuleCommand* previous = nullptr;
     for (const RModuleCommand& command : MenuCommands()) {
+        if (command.Menu == TMainMenu::None)
+            continue;
         QMenu* menu = menus[int(command.Menu)];
         if (previous && previous->Menu == command.Menu && previous->Section != command.Section)
             menu->addSeparator();

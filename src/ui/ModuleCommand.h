@@ -7,8 +7,9 @@
 
 class QWidget;
 
-// The main window's menus, in the order of its menu bar.
-enum class TMainMenu { File, Wage, Tools, Window, Help };
+// The main window's menus, in the order of its menu bar; None for a command that only a start-panel
+// button offers.
+enum class TMainMenu { File, Wage, Tools, Window, Help, None };
 
 // A picture button of the start panel: its picture code (files "Z"+code+"A"/"B"), the control's
 // name, and the hint's title and description (no title, no hint).

@@ -672,7 +672,8 @@ void TzqGridcx::BatchUpdateClick() {
         TBatchUpdateFrm dialog(this);
         for (int column : ColumnOrder()) {
             const TField* field = ColumnField(column);
-            if (field->Visible() && !field->Calculated())
+            // A column the window has made read-only is not offered either.
+            if (field->Visible() && !field->Calculated() && FGridModel->ColumnFocusing(column))
                 dialog.AddEntry(field->DisplayLabel(), field->FieldName());
         }
         if (!RunModal(dialog))

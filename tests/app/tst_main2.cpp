@@ -280,6 +280,12 @@ void TestMain2::moduleCommandsShapeMenusAndStartPanel() {
     QVERIFY(!commands.isEmpty());
     for (const RModuleCommand& command : commands) {
         const QByteArray caption = command.Caption.toUtf8();
+        if (command.Menu == TMainMenu::None) {
+            // Offered by its start-panel button alone.
+            QVERIFY2(!command.Button.Code.isEmpty(), caption.constData());
+            QVERIFY2(FWindow->PictureButton(command.Button.Code), caption.constData());
+            continue;
+        }
         QAction* action = FWindow->FindAction(command.Caption);
         QVERIFY2(action, caption.constData());
         QVERIFY2(FWindow->menuBar()->actions().at(int(command.Menu))->menu()->actions().contains(action), caption.constData());
@@ -302,7 +308,9 @@ void TestMain2::moduleCommandsOpenUnderTheirRight() {
         if (!command.Available() || !command.Right)
             continue;
         const QByteArray caption = command.Caption.toUtf8();
-        QList<std::function<void()>> routes{[&] { window.FindAction(command.Caption)->trigger(); }};
+        QList<std::function<void()>> routes;
+        if (command.Menu != TMainMenu::None)
+            routes << [&] { window.FindAction(command.Caption)->trigger(); };
         if (TzqImgBtn* button = window.PictureButton(command.Button.Code))
             routes << [button] { emit button->Clicked(); };
         for (const auto& run : routes) {
