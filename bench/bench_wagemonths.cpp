@@ -94,7 +94,19 @@ void Measure(const char* engine) {
     FillHistory();
     Db().Execute(QStringLiteral("analyze"));
 
-    QList<double> made, deleted;
+    QList<double> bare, made, deleted;
+    for (int run = 0; run < kRuns; ++run) {
+        RGzMonth january;
+        january.YearX = 2012;
+        january.MonthX = 1;
+        QElapsedTimer timer;
+        timer.start();
+        if (!TgzMonthSet::NewMonthWithCopy(january, false))
+            throw std::runtime_error("the new sheet was not made");
+        bare << timer.nsecsElapsed() / 1e9;
+        if (!TgzMonthSet::DeleteMonth(january, true))
+            throw std::runtime_error("the sheet was not deleted");
+    }
     int rows = 0;
     for (int run = 0; run < kRuns; ++run) {
         RGzMonth january;
@@ -116,6 +128,7 @@ void Measure(const char* engine) {
             throw std::runtime_error("the sheet was not deleted");
         deleted << timer.nsecsElapsed() / 1e9;
     }
+    std::printf("wagemonths %-8s new-sheet            employees=%d seconds=%.3f\n", engine, rows, Median(bare));
     std::printf("wagemonths %-8s new-sheet-with-copy  employees=%d seconds=%.3f (budget %.1f)\n", engine, rows,
                 Median(made), Db().IsServer() ? 1.0 : 0.5);
     std::printf("wagemonths %-8s delete-sheet         employees=%d seconds=%.3f (budget 0.3)\n", engine, rows,

@@ -68,7 +68,7 @@ public:
     static bool DeleteAllMonths();
 
     // Rows per insert statement when a sheet is made.
-    static constexpr int InsertBatch = 25;
+    static constexpr int InsertBatch = 8;
 
     TField* IdFld;
     TField* YearXFld;
