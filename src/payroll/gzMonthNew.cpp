@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -39,7 +40,11 @@ TgzMonthNewFrm::TgzMonthNewFrm(const RGzMonth& period, bool copy, TCallback call
     form->addRow(QStringLiteral("年(&Y):"), FYear);
     form->addRow(QStringLiteral("月(&M):"), FMonth);
     form->addRow(QStringLiteral("工资表标题(&T):"), FTitle);
-    form->addRow(QStringLiteral("部门(&D):"), FDept);
+    auto* deptRow = new QHBoxLayout;
+    deptRow->addWidget(FDept, 1);
+    deptRow->addWidget(FDept->NewPickButton(Body(), QStringLiteral("btnDept")));
+    form->addRow(QStringLiteral("部门(&D):"), deptRow);
+    qobject_cast<QLabel*>(form->labelForField(deptRow))->setBuddy(FDept);
     form->addRow(QString(), FCopy);
     column->addStretch();
 

@@ -23,9 +23,18 @@ TgzMonthOpenFrm::TgzMonthOpenFrm(const RGzMonth& current, TCallback callback, QW
     RunCommand([this] { FMonths->OpenMonths(-1); });
     FGrid = new TDBGrid(panel, LayoutId, &FMonths->DataSet());
     FGrid->setObjectName(QStringLiteral("grdMonths"));
+    // Until somebody saves a layout the title and the times are shown whole.
+    if (!FGrid->LoadLayout(LayoutId))
+        for (const auto& [field, width] : {std::pair{FMonths->YearXFld, 50}, {FMonths->MonthXFld, 40},
+                                           {FMonths->TitleFld, 170}, {FMonths->DeptNameFld, 100},
+                                           {FMonths->BillmanFld, 70}, {FMonths->BillTimeFld, 140},
+                                           {FMonths->CheckmanFld, 70}, {FMonths->CheckTimeFld, 140},
+                                           {FMonths->LockedFld, 60}})
+            if (const int column = FGrid->ColumnOfField(field); column >= 0)
+                FGrid->SetColumnWidth(column, width);
     FMonths->LocateMonth(current);
     connect(FGrid, &TzqGridcx::DblClick, this, &TgzMonthOpenFrm::OpenChosen);
-    resize(620, 400);
+    resize(900, 420);
 }
 
 void TgzMonthOpenFrm::OpenChosen() {
