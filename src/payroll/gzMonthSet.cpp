@@ -57,8 +57,11 @@ QList<QPair<int, QString>> WageTables() {
 // Inserts the rows a batch at a time: one statement of many value lists, every value bound.
 void InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
     const QString head = QStringLiteral("insert into %1(%2)values").arg(table, columns.join(QStringLiteral(", ")));
-    for (qsizetype start = 0; start < rows.size(); start += TgzMonthSet::InsertBatch) {
-        const qsizetype end = std::min<qsizetype>(rows.size(), start + TgzMonthSet::InsertBatch);
+    // Many rows a statement save round trips, but every value's name is matched against all the
+    // others: about a hundred values a statement is where the two balance.
+    const qsizetype batch = std::max<qsizetype>(1, TgzMonthSet::InsertValues / columns.size());
+    for (qsizetype start = 0; start < rows.size(); start += batch) {
+        const qsizetype end = std::min<qsizetype>(rows.size(), start + batch);
         QStringList tuples;
         TDBParameters params;
         params.reserve((end - start) * columns.size());
@@ -405,57 +408,55 @@ bool TgzMonthSet::ToggleCheck(RGzMonth& record) {
 bool TgzMonthSet::CopyFromMonth(const RGzMonth& source, const RGzMonth& target) {
     TTransaction transaction;
     for (const auto& [accountId, table] : WageTables()) {
-        QStringList columns;
+        QStringList sets;
         for (const QVariantList& row :
              Db().Select(QStringLiteral("select Id from gz_accountfields where AcountId=:AcountId order by FieldIndex"),
                          {MakeParam(QStringLiteral("AcountId"), accountId)})
                  .Rows)
-            columns << QStringLiteral("f%1").arg(VarToInt(row.value(0)));
-        if (columns.isEmpty())
+            sets << QStringLiteral("f%1=s.f%1").arg(VarToInt(row.value(0)));
+        if (sets.isEmpty())
             continue;
-        QStringList sourceColumns;
-        for (const QString& c : columns)
-            sourceColumns << QStringLiteral("tb.") + c;
 
-        // The values of the period before, by employee; a later sheet of that period wins.
-        QHash<int, QVariantList> previous;
+        // The row of the period before, by employee; a later sheet of that period wins.
+        QHash<int, int> previous;
         const TSqlRows sourceRows = Db().Select(
-            QStringLiteral("select me.EmpId, %1 from %2 tb, gz_monthemp me, gz_month m where tb.MonthempId=me.Id and "
+            QStringLiteral("select me.EmpId, tb.Id from %1 tb, gz_monthemp me, gz_month m where tb.MonthempId=me.Id and "
                            "me.MonthId=m.Id and m.YearX=:YearX and m.MonthX=:MonthX and m.Id<>:TargetId order by "
                            "m.Id, tb.Id")
-                .arg(sourceColumns.join(QStringLiteral(", ")), table),
+                .arg(table),
             {MakeParam(QStringLiteral("YearX"), source.YearX), MakeParam(QStringLiteral("MonthX"), source.MonthX),
              MakeParam(QStringLiteral("TargetId"), target.Id)});
         for (const QVariantList& row : sourceRows.Rows)
-            previous.insert(VarToInt(row.value(0)), row.mid(1));
+            previous.insert(VarToInt(row.value(0)), VarToInt(row.value(1)));
         if (previous.isEmpty())
             continue;
 
-        QStringList sets;
-        for (const QString& c : columns)
-            sets << QStringLiteral("%1=:%1").arg(c);
-        const QString update =
-            QStringLiteral("update %1 set %2 where Id=:Id").arg(table, sets.join(QStringLiteral(", ")));
+        // Each row of the target sheet paired with its employee's row of the period before.
+        QList<QPair<int, int>> pairs;
         const TSqlRows targetRows = Db().Select(
             QStringLiteral("select tb.Id, me.EmpId from %1 tb, gz_monthemp me where tb.MonthempId=me.Id and "
-                           "me.MonthId=:MonthId")
+                           "me.MonthId=:MonthId order by tb.Id")
                 .arg(table),
             {MakeParam(QStringLiteral("MonthId"), target.Id)});
         for (const QVariantList& row : targetRows.Rows) {
             const auto found = previous.constFind(VarToInt(row.value(1)));
-            if (found == previous.constEnd())
-                continue;
+            if (found != previous.constEnd())
+                pairs << qMakePair(VarToInt(row.value(0)), *found);
+        }
+
+        // The values travel inside the database: one statement copies a batch of rows.
+        const QString update = QStringLiteral("with c(TargetId, SourceId) as (values %1) update %2 set %3 from %2 s, c "
+                                              "where c.TargetId=%2.Id and s.Id=c.SourceId");
+        for (qsizetype start = 0; start < pairs.size(); start += CopyBatch) {
+            const qsizetype end = std::min<qsizetype>(pairs.size(), start + CopyBatch);
+            QStringList tuples;
             TDBParameters params;
-            bool any = false;
-            for (qsizetype c = 0; c < columns.size(); ++c) {
-                params << MakeParam(columns[c], Stored(found->value(c)));
-                any = any || !found->value(c).isNull();
+            for (qsizetype i = start; i < end; ++i) {
+                tuples << QStringLiteral("(cast(:t_%1 as integer), cast(:s_%1 as integer))").arg(i - start);
+                params << MakeParam(QStringLiteral("t_%1").arg(i - start), pairs[i].first)
+                       << MakeParam(QStringLiteral("s_%1").arg(i - start), pairs[i].second);
             }
-            // The new sheet's rows hold no values yet: a row of nulls changes nothing.
-            if (!any)
-                continue;
-            params << MakeParam(QStringLiteral("Id"), row.value(0));
-            Db().ExecSQL(update, params);
+            Db().ExecSQL(update.arg(tuples.join(u','), table, sets.join(QStringLiteral(", "))), params);
         }
     }
     transaction.Commit();

@@ -67,8 +67,10 @@ public:
     // Every sheet the operator may see.
     static bool DeleteAllMonths();
 
-    // Rows per insert statement when a sheet is made.
-    static constexpr int InsertBatch = 8;
+    // Values per insert statement when a sheet is made.
+    static constexpr int InsertValues = 96;
+    // Rows per statement when values are copied.
+    static constexpr int CopyBatch = 100;
 
     TField* IdFld;
     TField* YearXFld;
