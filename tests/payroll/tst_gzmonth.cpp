@@ -246,13 +246,18 @@ void TestGzMonth::januaryCopiesDecemberIntoTheNewSheetOnly() {
     const RGzMonth december = MakeSheet(2011, 12);
     QVERIFY(!TgzMonthSet::MonthExists(TgzMonthSet::PreviousPeriod(december)));
     QVERIFY(TgzMonthSet::MonthExists(december));
-    // December's values: 张一 100/10, 王三 300 and no bonus, 李二 (set 乙) 20; and his totals.
+    // December's values: 张一 100/10, 王三 300 and no bonus, 李二 (set 乙) 20; and the totals.
     Db().ExecSQL(QStringLiteral("update gz_accoutable1 set f1=100, f2=10 where MonthempId in (select Id from "
                                 "gz_monthemp where EmpId=1)"));
     Db().ExecSQL(QStringLiteral("update gz_accoutable1 set f1=300 where MonthempId in (select Id from gz_monthemp "
                                 "where EmpId=3)"));
-    Db().ExecSQL(QStringLiteral("update gz_accoutable2 set f3=20"));
     Db().ExecSQL(QStringLiteral("update gz_monthemp set Jijian=5, MonthTotal=110, MonthPayment=100"));
+    // A later December sheet of the workshop has 王三 again: its values win.
+    const RGzMonth workshop = MakeSheet(2011, 12, QStringLiteral("0101"), 2);
+    Db().ExecSQL(QStringLiteral("update gz_accoutable1 set f1=333 where MonthempId in (select Id from gz_monthemp "
+                                "where EmpId=3 and MonthId=:MonthId)"),
+                 {MakeParam(QStringLiteral("MonthId"), workshop.Id)});
+    Db().ExecSQL(QStringLiteral("update gz_accoutable2 set f3=20"));
     // A January sheet of the head office exists already and is locked.
     RGzMonth locked = MakeSheet(2012, 1, QStringLiteral("01"), 1);
     QVERIFY(TgzMonthSet::SetLocked(locked, true));
@@ -265,7 +270,7 @@ void TestGzMonth::januaryCopiesDecemberIntoTheNewSheetOnly() {
     QCOMPARE(copied.Count(), 3);
     QCOMPARE(VarToDouble(copied.Value(0, 1)), 100.0);
     QCOMPARE(VarToDouble(copied.Value(0, 2)), 10.0);
-    QCOMPARE(VarToDouble(copied.Value(1, 1)), 300.0);
+    QCOMPARE(VarToDouble(copied.Value(1, 1)), 333.0);
     QVERIFY(copied.Value(1, 2).isNull());
     QVERIFY(copied.Value(2, 1).isNull()); // 赵四 had no December values
     QCOMPARE(Count(QStringLiteral("select count(*) from gz_accoutable2 tb, gz_monthemp me where tb.MonthempId=me.Id "
