@@ -36,6 +36,7 @@ private Q_SLOTS:
     void aCheckFromAStaleRecordIsTold();
     void twoWorkstationsLockingAtOnce();
     void deletingASetWhileASheetWritesItsRowsLosesNothing();
+    void aSheetMadeWhileItsSetIsDeletedLeavesNothingHalfMade();
 
 private:
     void SeedWorld();
@@ -524,6 +525,43 @@ void TestGzMonth::deletingASetWhileASheetWritesItsRowsLosesNothing() {
     QCOMPARE(refusal, TgzAccountSet::DeleteRefusal(QStringLiteral("乙")));
     QCOMPARE(Count(QStringLiteral("select count(*) from gz_accoutable2")), 1);
     QCOMPARE(Count(QStringLiteral("select count(*) from gz_account")), 2);
+}
+
+// The other way round: the set goes (its table dropped) while this workstation makes a sheet.
+// PostgreSQL lets the sheet wait for the drop and fail as a whole; SQLite makes it wait for the
+// whole delete, after which the employee of the deleted set has no set and stays off the sheet.
+void TestGzMonth::aSheetMadeWhileItsSetIsDeletedLeavesNothingHalfMade() {
+    QString failure;
+    RGzMonth r;
+    r.YearX = 2012;
+    r.MonthX = 3;
+    bool made = false;
+    Other().Race(
+        [](TDatabase& db) {
+            if (db.IsServer())
+                db.Execute(QStringLiteral("lock table gz_accoutable2 in access exclusive mode"));
+            db.ExecSQL(QStringLiteral("update gz_accountemp set AccountId=null where AccountId=2"));
+            db.Execute(QStringLiteral("drop table gz_accoutable2"));
+            db.ExecSQL(QStringLiteral("delete from gz_accountfields where AcountId=2"));
+            db.ExecSQL(QStringLiteral("delete from gz_account where Id=2"));
+        },
+        [&] {
+            try {
+                made = TgzMonthSet::NewMonthFromEmployees(r);
+            } catch (const EAppError& e) {
+                failure = e.Message();
+            }
+        });
+    if (made) {
+        QVERIFY(failure.isEmpty());
+        QCOMPARE(SheetEmpIds(r.Id), (QList<int>{1, 3, 4}));
+    } else {
+        QVERIFY(failure.contains(QStringLiteral("gz_accoutable2")));
+        QCOMPARE(Count(QStringLiteral("select count(*) from gz_month")), 0);
+        QCOMPARE(Count(QStringLiteral("select count(*) from gz_monthemp")), 0);
+        QCOMPARE(Count(QStringLiteral("select count(*) from gz_accoutable1")), 0);
+    }
+    QCOMPARE(made, FFixture->Database().Engine() == TEngine::SQLite);
 }
 
 QTEST_MAIN(TestGzMonth)
