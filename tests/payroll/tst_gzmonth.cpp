@@ -5,6 +5,8 @@
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzAccountfieldsSet.h"
 #include "payroll/gzMonthSet.h"
+#include "data/SchemaInstaller.h"
+#include "data/SystemSchema.h"
 #include "support/EmployeeFixtures.h"
 #include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void twoWorkstationsLockingAtOnce();
     void deletingASetWhileASheetWritesItsRowsLosesNothing();
     void aSheetMadeWhileItsSetIsDeletedLeavesNothingHalfMade();
+    void anOlderDatabaseGetsTheRightsTablesAndIndexes();
 
 private:
     void SeedWorld();
@@ -562,6 +565,37 @@ void TestGzMonth::aSheetMadeWhileItsSetIsDeletedLeavesNothingHalfMade() {
         QCOMPARE(Count(QStringLiteral("select count(*) from gz_accoutable1")), 0);
     }
     QCOMPARE(made, FFixture->Database().Engine() == TEngine::SQLite);
+}
+
+// A database made before the sheet rights existed, with its wage tables: the upgrade adds the
+// rights tables and the indexes the sheet lists and deletes use, also on the wage tables it has.
+void TestGzMonth::anOlderDatabaseGetsTheRightsTablesAndIndexes() {
+    const auto hasIndex = [](const QString& name) {
+        const QString sql = Db().IsServer()
+                                ? QStringLiteral("select count(*) from pg_indexes where indexname=:Name")
+                                : QStringLiteral("select count(*) from sqlite_master where type='index' and name=:Name");
+        return Count(sql, {MakeParam(QStringLiteral("Name"), Db().IsServer() ? name.toLower() : name)}) == 1;
+    };
+    QVERIFY(hasIndex(QStringLiteral("ix_gz_accoutable1_MonthempId")));
+    QVERIFY(hasIndex(QStringLiteral("ix_gz_month_DeptId")));
+    Db().Execute(QStringLiteral("drop table gz_operatordepts"));
+    Db().Execute(QStringLiteral("drop table gz_operatorights"));
+    Db().Execute(QStringLiteral("drop index ix_gz_month_DeptId"));
+    Db().Execute(QStringLiteral("drop index ix_gz_accoutable1_MonthempId"));
+    Db().Execute(QStringLiteral("drop index ix_gz_accoutable2_MonthempId"));
+    Db().Execute(QStringLiteral("update schema_version set Version=3"));
+    // The steps up to this one: later ones have their tables in place already.
+    QList<TSchemaStep> steps;
+    for (const TSchemaStep& step : SystemSchemaSteps())
+        if (step.Version <= 4)
+            steps << step;
+    TSchemaInstaller::Ensure(Db(), steps);
+    QCOMPARE(TSchemaInstaller::RecordedVersion(Db()), 4);
+    QVERIFY(hasIndex(QStringLiteral("ix_gz_accoutable1_MonthempId")));
+    QVERIFY(hasIndex(QStringLiteral("ix_gz_accoutable2_MonthempId")));
+    QVERIFY(hasIndex(QStringLiteral("ix_gz_month_DeptId")));
+    QVERIFY(hasIndex(QStringLiteral("ix_gz_operatordepts_LoginId_DeptId")));
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_operatorights")), 0);
 }
 
 QTEST_MAIN(TestGzMonth)
