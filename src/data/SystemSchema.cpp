@@ -1,5 +1,6 @@
 #include "data/SystemSchema.h"
 #include "data/Database.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -336,6 +337,36 @@ QList<TTableDef> PieceworkTables() {
     return tables;
 }
 
+// Which wage sheets an operator may see: every department's, or those of the departments listed
+// for him. A department may be deleted while listed (the rights window then drops it), so DeptId
+// carries no reference.
+QList<TTableDef> WageRightsTables() {
+    QList<TTableDef> tables;
+    tables << TTableDef(QStringLiteral("gz_operatorights"))
+                  .Text(QStringLiteral("LoginId"), 20, true)
+                  .Bool(QStringLiteral("AllDepts"))
+                  .Key({QStringLiteral("LoginId")});
+    tables << TTableDef(QStringLiteral("gz_operatordepts"))
+                  .Int(QStringLiteral("Id"), true)
+                  .Text(QStringLiteral("LoginId"), 20)
+                  .Int(QStringLiteral("DeptId"))
+                  .Key({QStringLiteral("Id")})
+                  .Index({QStringLiteral("LoginId"), QStringLiteral("DeptId")});
+    return tables;
+}
+
+// The sheet lists and their navigation pick sheets by department; deleting a sheet finds its rows
+// in every wage table by MonthempId (also to check the reference to gz_monthemp).
+void SeedVersion4(TDatabase& db) {
+    db.Execute(QStringLiteral("create index ix_gz_month_DeptId on gz_month(DeptId)"));
+    for (const QVariantList& row : db.Select(QStringLiteral("select Acountable from gz_account")).Rows) {
+        const QString table = row.value(0).toString();
+        static const QRegularExpression wageTable(QStringLiteral("^gz_accoutable[0-9]+$"));
+        if (wageTable.match(table).hasMatch() && db.TableExists(table))
+            db.Execute(QStringLiteral("create index if not exists ix_%1_MonthempId on %1(MonthempId)").arg(table));
+    }
+}
+
 QList<TSchemaStep> BuildSteps() {
     QList<TSchemaStep> steps;
     TSchemaStep first;
@@ -352,6 +383,11 @@ QList<TSchemaStep> BuildSteps() {
     personnel.Version = 3;
     personnel.NewTables = PersonnelTables();
     steps << personnel;
+    TSchemaStep wageRights;
+    wageRights.Version = 4;
+    wageRights.NewTables = WageRightsTables();
+    wageRights.Seed = SeedVersion4;
+    steps << wageRights;
     TSchemaStep piecework;
     piecework.Version = 5;
     piecework.NewTables = PieceworkTables();

@@ -2,6 +2,7 @@
 #include "payroll/gzAccountList.h"
 #include "payroll/gzAccountemp.h"
 #include "payroll/gzEmpList.h"
+#include "payroll/gzRights.h"
 #include "operators/RightCatalog.h"
 
 QList<RModuleCommand> PayrollCommands() {
@@ -19,7 +20,9 @@ QList<RModuleCommand> PayrollCommands() {
             .OpensWith(ShowPayrollEmployees)
             .OnStartPanel({QStringLiteral("202"), QStringLiteral("imgBtnAccountemp1"), QStringLiteral("员工账套设置"),
                            QStringLiteral("设置员工适合的工资账套")}),
-        RModuleCommand(TMainMenu::Wage, 1, 3, QStringLiteral("工资权限设置")),
+        RModuleCommand(TMainMenu::Wage, 1, 3, QStringLiteral("工资权限设置"))
+            .Requires(Rights::WageSheetRights)
+            .OpensWith(ShowWageRights),
         RModuleCommand(TMainMenu::Wage, 2, 2, QStringLiteral("工资表"))
             .OnStartPanel({QStringLiteral("203"), QStringLiteral("imgBtnMonth1"), QStringLiteral("工资表"),
                            QStringLiteral("每月工资数据录入,查看,打印等")}),

@@ -68,6 +68,8 @@ void TgzAccountSet::CreateWageTable(const QString& table) {
     Db().Execute(QStringLiteral("create table %1(  Id int PRIMARY KEY,  MonthempId int CONSTRAINT "
                                 "%1_MonthempId_constraint1 REFERENCES gz_monthemp)")
                      .arg(name));
+    // Deleting a sheet finds its rows by MonthempId, and so does the check of the reference.
+    Db().Execute(QStringLiteral("create index ix_%1_MonthempId on %1(MonthempId)").arg(name));
 }
 
 void TgzAccountSet::BeforeInsert(RgzAccount& record) {
@@ -107,6 +109,11 @@ bool TgzAccountSet::DeleteAccount(const RgzAccount& record) {
         throw EAppError(
             QStringLiteral("账套\"%1\"已经不存在(可能已被其他工作站删除).").arg(record.AcountName));
     const QString table = VarToText(rows.Value(0, 0));
+    // A sheet made at this moment on another workstation writes its rows into the table: the lock
+    // makes the count wait for that sheet, or the sheet wait for the drop (and then fail), so no
+    // row is lost. The drop's own lock is taken at once, so neither waits for the other twice.
+    if (Db().IsServer())
+        Db().Execute(QStringLiteral("lock table %1 in access exclusive mode").arg(RequireWageTableName(table)));
     if (HasRows(table))
         throw EAppError(DeleteRefusal(record.AcountName));
     Db().ExecSQL(QStringLiteral("update gz_accountemp set AccountId=null where AccountId=:AcountId"), params);
