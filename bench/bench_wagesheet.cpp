@@ -45,13 +45,6 @@ double Median(QList<double> values) {
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
-QString Text(const QVariant& value) {
-    if (value.isNull())
-        return QStringLiteral("<null>");
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
-}
 
 void Fill(const QList<RItemSpec>& items, RgzAccount& account, QList<int>& ids, RGzMonth& month) {
     const bool server = Db().IsServer();
@@ -82,15 +75,7 @@ void CompareWithReference(TgzAccountableSet& set, const QList<RItemSpec>& items,
     QElapsedTimer timer;
     qint64 elapsed = 0;
     for (data.First(); !data.Eof(); data.Next()) {
-        RReferenceRow row;
-        for (int id : ids)
-            row.Stored << set.StoredField(id)->Value();
-        row.AgeOfWork = set.AgeOfWorkFld->AsInteger();
-        row.YearX = set.YearXFld->AsInteger();
-        row.MonthX = set.MonthXFld->AsInteger();
-        row.Duty = set.EmpDutyFld->AsString();
-        row.EmployType = set.EmployTypeFld->AsString();
-        row.Jijian = set.JijianFld->Value();
+        const RReferenceRow row = ReferenceRowOf(set, ids);
         timer.start();
         const QList<RReferenceValue> expected = ReferenceRow(Db(), items, row);
         elapsed += timer.nsecsElapsed();
@@ -100,7 +85,7 @@ void CompareWithReference(TgzAccountableSet& set, const QList<RItemSpec>& items,
             ++f.Compared;
             const QVariant mine = set.ShownField(ids[k])->Value();
             const bool failed = set.FailedItemsFld->AsString().contains(QStringLiteral(",%1,").arg(ids[k]));
-            if (failed != expected[k].Failed || Text(mine) != Text(expected[k].Value))
+            if (failed != expected[k].Failed || ValueText(mine) != ValueText(expected[k].Value))
                 ++f.Differ;
         }
     }

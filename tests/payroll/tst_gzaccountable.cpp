@@ -6,25 +6,13 @@
 #include "personnel/Employee.h"
 #include "support/EmployeeFixtures.h"
 #include "support/OtherWorkstation.h"
+#include "support/SheetReference.h"
 #include "support/TestDatabase.h"
 #include "support/WageSheetFixtures.h"
 #include "support/WorkbookFixtures.h"
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<RItemSpec>)
-
-namespace {
-
-// A value as the tests write it: "<null>" for NULL, numbers without trailing zeros.
-QString Text(const QVariant& value) {
-    if (value.isNull())
-        return QStringLiteral("<null>");
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
-}
-
-} // namespace
 
 class TestGzAccountable : public QObject {
     Q_OBJECT
@@ -181,7 +169,7 @@ void TestGzAccountable::calculation() {
     SeedSheetRow(FAccount, FMonthId, 1, monthemp, Values(values));
     TgzAccountableSet set(FAccount);
     QCOMPARE(set.LoadSheet(Month()), 1);
-    QCOMPARE(Text(Shown(set, item)), expected);
+    QCOMPARE(ValueText(Shown(set, item)), expected);
     QCOMPARE(set.FailedRowCount(), fails ? 1 : 0);
     QCOMPARE(Prompts().Messages.size(), fails ? 1 : 0);
     if (fails)
@@ -194,13 +182,13 @@ void TestGzAccountable::noComputeShowsTheStoredValues() {
     SeedSheetRow(FAccount, FMonthId, 1, {}, Values(QStringLiteral("基本工资=100;应发=123.45")));
     TgzAccountableSet set(FAccount);
     set.LoadSheet(Month(), {}, true);
-    QCOMPARE(Text(Shown(set, QStringLiteral("应发"))), QStringLiteral("123.45"));
+    QCOMPARE(ValueText(Shown(set, QStringLiteral("应发"))), QStringLiteral("123.45"));
     set.DataSet().Edit();
     set.StoredField(FIds.value(QStringLiteral("基本工资")))->SetValue(1000);
     set.DataSet().Post();
-    QCOMPARE(Text(Shown(set, QStringLiteral("应发"))), QStringLiteral("123.45"));
+    QCOMPARE(ValueText(Shown(set, QStringLiteral("应发"))), QStringLiteral("123.45"));
     set.LoadSheet(Month());
-    QCOMPARE(Text(Shown(set, QStringLiteral("应发"))), QStringLiteral("200"));
+    QCOMPARE(ValueText(Shown(set, QStringLiteral("应发"))), QStringLiteral("200"));
 }
 
 void TestGzAccountable::failedFormulaIsReportedOnceAndHoldsTheSave() {
@@ -230,7 +218,7 @@ void TestGzAccountable::failedFormulaIsReportedOnceAndHoldsTheSave() {
     set.ReportFailures();
     QCOMPARE(Prompts().Messages.size(), 0);
     QCOMPARE(set.FailedRowCount(), 1);
-    QCOMPARE(Text(Shown(set, QStringLiteral("人均"))), QStringLiteral("200"));
+    QCOMPARE(ValueText(Shown(set, QStringLiteral("人均"))), QStringLiteral("200"));
 
     // OK: the failed item of the failing row keeps its stored value, the rest is computed.
     Prompts().ButtonAnswers.enqueue(TPromptButton::Ok);
@@ -252,9 +240,9 @@ void TestGzAccountable::editingARowRecomputesThatRow() {
     set.DataSet().Edit();
     set.StoredField(FIds.value(QStringLiteral("基本工资")))->SetValue(1500);
     set.DataSet().Post();
-    QCOMPARE(Text(Shown(set, QStringLiteral("实得"))), QStringLiteral("2900"));
+    QCOMPARE(ValueText(Shown(set, QStringLiteral("实得"))), QStringLiteral("2900"));
     QVERIFY(set.DataSet().Locate(QStringLiteral("Id"), other));
-    QCOMPARE(Text(Shown(set, QStringLiteral("实得"))), QStringLiteral("3900"));
+    QCOMPARE(ValueText(Shown(set, QStringLiteral("实得"))), QStringLiteral("3900"));
     QCOMPARE(Prompts().Messages.size(), 0);
 }
 
@@ -385,7 +373,7 @@ void TestGzAccountable::addEmployeeFreezesHisDataAndRefusesDuplicates() {
     QVERIFY(set.DataSet().Locate(QStringLiteral("EmpId"), 2));
     QVERIFY(set.IdFld->AsInteger() > 0);
     QCOMPARE(set.EmpDeptNameFld->AsString(), QStringLiteral("一车间"));
-    QCOMPARE(Text(Shown(set, QStringLiteral("工龄工资"))), QStringLiteral("60"));
+    QCOMPARE(ValueText(Shown(set, QStringLiteral("工龄工资"))), QStringLiteral("60"));
     const TSqlRows frozen = Db().Select(QStringLiteral("select EmpDeptId, EmpDuty, EmployType, Gangchi, GangchiBZ, Jineng, "
                                                        "JinengBZ, MonthId from gz_monthemp where EmpId=2"));
     QCOMPARE(frozen.Rows.size(), 1);
@@ -498,7 +486,7 @@ void TestGzAccountable::importJijianReplacesTheMonthsAmounts() {
         set.ImportJijian();
         QVERIFY(set.DataSet().Locate(QStringLiteral("EmpId"), 1));
         QCOMPARE(set.JijianFld->AsFloat(), 65.0);
-        QCOMPARE(Text(Shown(set, QStringLiteral("计件"))), QStringLiteral("66"));
+        QCOMPARE(ValueText(Shown(set, QStringLiteral("计件"))), QStringLiteral("66"));
         QVERIFY(set.DataSet().Locate(QStringLiteral("EmpId"), 2));
         QCOMPARE(set.JijianFld->AsFloat(), 0.0);
         const TSqlRows stored = Db().Select(QStringLiteral("select EmpId, Jijian from gz_monthemp order by EmpId"));
@@ -542,8 +530,8 @@ void TestGzAccountable::importExcelAssignsOnlyEditableValues() {
     set.LoadSheet(Month());
     QCOMPARE(set.ImportExcel(file), 1);
     QVERIFY(set.DataSet().Locate(QStringLiteral("Id"), zhang));
-    QCOMPARE(Text(set.StoredField(FIds.value(QStringLiteral("基本工资")))->Value()), QStringLiteral("3000"));
-    QCOMPARE(Text(Shown(set, QStringLiteral("应发"))), QStringLiteral("6000"));
+    QCOMPARE(ValueText(set.StoredField(FIds.value(QStringLiteral("基本工资")))->Value()), QStringLiteral("3000"));
+    QCOMPARE(ValueText(Shown(set, QStringLiteral("应发"))), QStringLiteral("6000"));
     QCOMPARE(set.MonthPaymentFld->AsFloat(), 4321.5);
     QCOMPARE(set.IdFld->AsInteger(), zhang);
     QCOMPARE(set.StoredField(FIds.value(QStringLiteral("备注")))->AsString(), QStringLiteral("导入"));
@@ -569,7 +557,7 @@ void TestGzAccountable::importExcelWithoutNameColumnChangesNothing() {
     set.LoadSheet(Month());
     QCOMPARE(set.ImportExcel(file), 0);
     QVERIFY(Prompts().LastText().contains(QStringLiteral("姓名")));
-    QCOMPARE(Text(set.StoredField(FIds.value(QStringLiteral("基本工资")))->Value()), QStringLiteral("1"));
+    QCOMPARE(ValueText(set.StoredField(FIds.value(QStringLiteral("基本工资")))->Value()), QStringLiteral("1"));
 }
 
 void TestGzAccountable::filtersAreBoundValues() {

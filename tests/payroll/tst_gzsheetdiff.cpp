@@ -13,13 +13,6 @@
 
 namespace {
 
-QString Text(const QVariant& value) {
-    if (value.isNull())
-        return QStringLiteral("<null>");
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
-}
 
 constexpr int kSheets = 8;
 constexpr int kRows = 40;
@@ -64,15 +57,7 @@ void TestGzSheetDiff::randomSheetsMatchTheReference() {
         QCOMPARE(set.LoadSheet(month), kRows);
         TDataSet& data = set.DataSet();
         for (data.First(); !data.Eof(); data.Next()) {
-            RReferenceRow row;
-            for (int id : ids)
-                row.Stored << set.StoredField(id)->Value();
-            row.AgeOfWork = set.AgeOfWorkFld->AsInteger();
-            row.YearX = set.YearXFld->AsInteger();
-            row.MonthX = set.MonthXFld->AsInteger();
-            row.Duty = set.EmpDutyFld->AsString();
-            row.EmployType = set.EmployTypeFld->AsString();
-            row.Jijian = set.JijianFld->Value();
+            const RReferenceRow row = ReferenceRowOf(set, ids);
             const QList<RReferenceValue> expected = ReferenceRow(Db(), items, row);
             const QString failed = set.FailedItemsFld->AsString();
             for (int k = 0; k < items.size(); ++k) {
@@ -82,9 +67,9 @@ void TestGzSheetDiff::randomSheetsMatchTheReference() {
                                           .arg(sheet)
                                           .arg(set.EmpNameFld->AsString(), items[k].Label, items[k].Formula);
                 QVERIFY2(failed.contains(QStringLiteral(",%1,").arg(ids[k])) == expected[k].Failed, qPrintable(where));
-                QVERIFY2(Text(set.ShownField(ids[k])->Value()) == Text(expected[k].Value),
-                         qPrintable(where + QStringLiteral(": ") + Text(set.ShownField(ids[k])->Value()) +
-                                    QStringLiteral(" <> ") + Text(expected[k].Value)));
+                QVERIFY2(ValueText(set.ShownField(ids[k])->Value()) == ValueText(expected[k].Value),
+                         qPrintable(where + QStringLiteral(": ") + ValueText(set.ShownField(ids[k])->Value()) +
+                                    QStringLiteral(" <> ") + ValueText(expected[k].Value)));
                 ++compared;
                 failures += expected[k].Failed ? 1 : 0;
                 nulls += expected[k].Value.isNull() && !expected[k].Failed ? 1 : 0;

@@ -7,7 +7,9 @@ namespace {
 
 using TColumns = QMap<QString, QString>;
 
-void Insert(const QString& table, const TColumns& columns) {
+} // namespace
+
+void InsertRow(const QString& table, const QMap<QString, QString>& columns) {
     QStringList names, markers;
     TDBParameters params;
     for (auto it = columns.begin(); it != columns.end(); ++it) {
@@ -17,8 +19,6 @@ void Insert(const QString& table, const TColumns& columns) {
     }
     Db().ExecSQL(QStringLiteral("insert into %1(%2) values (%3)").arg(table, names.join(u','), markers.join(u',')), params);
 }
-
-} // namespace
 
 void SeedEmployee(const QString& values) {
     QMap<QString, TColumns> tables;
@@ -36,20 +36,20 @@ void SeedEmployee(const QString& values) {
         departure[QStringLiteral("Id")] = QString::number(key);
         departure[QStringLiteral("EmpId")] = id;
         employee[QStringLiteral("JoutId")] = QString::number(key);
-        Insert(QStringLiteral("employee"), employee);
-        Insert(QStringLiteral("empjout"), departure);
+        InsertRow(QStringLiteral("employee"), employee);
+        InsertRow(QStringLiteral("empjout"), departure);
     } else {
-        Insert(QStringLiteral("employee"), employee);
+        InsertRow(QStringLiteral("employee"), employee);
     }
     if (tables.contains(QStringLiteral("j"))) {
         TColumns join = tables.value(QStringLiteral("j"));
         join[QStringLiteral("EmpId")] = id;
-        Insert(QStringLiteral("empjoin"), join);
+        InsertRow(QStringLiteral("empjoin"), join);
     }
     if (tables.contains(QStringLiteral("t"))) {
         TColumns trial = tables.value(QStringLiteral("t"));
         trial[QStringLiteral("EmpId")] = id;
-        Insert(QStringLiteral("emptrials"), trial);
+        InsertRow(QStringLiteral("emptrials"), trial);
     }
 }
 

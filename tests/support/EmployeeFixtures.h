@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,7 @@ class TDatabase;
 void SeedEmployee(const QString& values);
 // Departments written as "code" or "code=name", their Ids following the list order from 1.
 void SeedDepartments(const QStringList& rows);
+// One row of texts bound by column name; an empty text is NULL.
+void InsertRow(const QString& table, const QMap<QString, QString>& columns);
 // The Ids a select's first column holds, in the order it returns them.
 QList<int> Ids(TDatabase& db, const QString& sql);

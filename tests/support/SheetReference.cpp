@@ -1,6 +1,8 @@
 #include "support/SheetReference.h"
 #include "data/Database.h"
 #include "data/DbValue.h"
+#include "data/Field.h"
+#include "payroll/gzAccountableSet.h"
 #include "payroll/gzDecimal.h"
 
 namespace {
@@ -73,4 +75,25 @@ QList<RReferenceValue> ReferenceRow(TDatabase& db, const QList<RItemSpec>& items
         shown << value.Value;
     }
     return values;
+}
+
+RReferenceRow ReferenceRowOf(TgzAccountableSet& set, const QList<int>& ids) {
+    RReferenceRow row;
+    for (int id : ids)
+        row.Stored << set.StoredField(id)->Value();
+    row.AgeOfWork = set.AgeOfWorkFld->AsInteger();
+    row.YearX = set.YearXFld->AsInteger();
+    row.MonthX = set.MonthXFld->AsInteger();
+    row.Duty = set.EmpDutyFld->AsString();
+    row.EmployType = set.EmployTypeFld->AsString();
+    row.Jijian = set.JijianFld->Value();
+    return row;
+}
+
+QString ValueText(const QVariant& value) {
+    if (value.isNull())
+        return QStringLiteral("<null>");
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
 }

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class TDatabase;
+class TgzAccountableSet;
 
 // One sheet row as the reference computation sees it: each item's stored value (a number item's
 // as a double) and the row values the brackets name.
@@ -28,3 +29,8 @@ struct RReferenceValue {
 // engine, one "select (…)" per formula. Values go in as the engine's exact numbers (numeric) and
 // quoted texts, so that on PostgreSQL the result follows the same arithmetic as our evaluator.
 QList<RReferenceValue> ReferenceRow(TDatabase& db, const QList<RItemSpec>& items, const RReferenceRow& row);
+
+// The current row of the sheet as the reference sees it (the item Ids in item order).
+RReferenceRow ReferenceRowOf(TgzAccountableSet& set, const QList<int>& ids);
+// A value as tests compare it: "<null>" for NULL, numbers with up to 15 significant digits.
+QString ValueText(const QVariant& value);

@@ -1,4 +1,5 @@
 #include "support/WageSheetFixtures.h"
+#include "support/EmployeeFixtures.h"
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "payroll/gzAccountSet.h"
@@ -8,17 +9,6 @@
 namespace {
 
 int NextId(const QString& table) { return VarToInt(Db().SelectValue(QStringLiteral("select max(Id) from %1").arg(table))) + 1; }
-
-void Insert(const QString& table, const QMap<QString, QString>& columns) {
-    QStringList names, markers;
-    TDBParameters params;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        names << it.key();
-        markers << u':' + it.key();
-        params << MakeParam(it.key(), it.value().isEmpty() ? QVariant() : QVariant(it.value()));
-    }
-    Db().ExecSQL(QStringLiteral("insert into %1(%2) values (%3)").arg(table, names.join(u','), markers.join(u',')), params);
-}
 
 QMap<QString, QString> Pairs(const QString& text) {
     QMap<QString, QString> pairs;
@@ -78,11 +68,11 @@ int SeedSheetRow(const RgzAccount& account, int monthId, int empId, const QStrin
     me[QStringLiteral("Id")] = QString::number(monthempId);
     me[QStringLiteral("MonthId")] = QString::number(monthId);
     me[QStringLiteral("EmpId")] = QString::number(empId);
-    Insert(QStringLiteral("gz_monthemp"), me);
+    InsertRow(QStringLiteral("gz_monthemp"), me);
     QMap<QString, QString> row = Pairs(values);
     const int rowId = NextId(account.Acountable);
     row[QStringLiteral("Id")] = QString::number(rowId);
     row[QStringLiteral("MonthempId")] = QString::number(monthempId);
-    Insert(account.Acountable, row);
+    InsertRow(account.Acountable, row);
     return rowId;
 }
