@@ -1,0 +1,39 @@
+#include "payroll/gzSheetGrid.h"
+#include "data/CommandGuard.h"
+#include "data/DataSet.h"
+#include "payroll/gzAccountableSet.h"
+#include "ui/zqPopupMenu.h"
+#include <QHeaderView>
+#include <QTableView>
+
+TgzSheetGrid::TgzSheetGrid(QWidget* parent, TgzAccountableSet& sheet) : TGzGrid(parent), FSheet(sheet) {
+    Attach(parent, LayoutBase + sheet.Account().Id, &sheet.DataSet());
+    for (int column = 0; column < ColumnCount(); ++column) {
+        TField* field = ColumnField(column);
+        if (!field)
+            continue;
+        SetColumnFocusing(field, !sheet.IsReadOnlyField(field));
+        if (field->DataType() == TFieldType::Integer || field->DataType() == TFieldType::Float)
+            AddSumFooter(field);
+    }
+    SetIndicatorVisible(true);
+    View()->setSortingEnabled(false);
+    View()->horizontalHeader()->setSectionsClickable(false);
+    // Long item captions wrap instead of widening their columns.
+    View()->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    View()->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(this, &TzqGridcx::EditChanged, this, [this] {
+        FModified = true;
+        Q_EMIT Edited();
+    });
+    // A posted row may have met a formula that fails for it: the clerk hears of each item once.
+    connect(&sheet.DataSet(), &TDataSet::RowChanged, this, [this] { RunCommand([this] { FSheet.ReportFailures(); }); });
+}
+
+void TgzSheetGrid::SetEditing(bool on) { SetReadOnly(!on); }
+
+void TgzSheetGrid::AddRemoveAction(QAction* remove) {
+    PopupMenuZq()->AddAction(remove, 0);
+    PopupMenuZq()->AddSeparator(1);
+    PopupMenuZq()->AddSeparator(-1);
+}
