@@ -70,7 +70,7 @@ struct TgzAccountableFrm::TPage {
 TgzAccountableFrm::TgzAccountableFrm(QWidget* parent) : TWinFrm(parent), FAccounts(std::make_unique<TgzAccountSet>()) {
     setObjectName(QStringLiteral("gzAccountableFrm"));
     setWindowTitle(QStringLiteral("工资表"));
-    resize(1000, 640);
+    resize(1100, 640);
     BuildWindow();
     CloseAll();
     TWaitCursor wait;
@@ -513,6 +513,7 @@ bool TgzAccountableFrm::ShowMonth(const RGzMonth& month) {
     for (auto& page : FPages) {
         page->Sheet->LoadSheet(shown, {}, shown.Locked);
         page->Grid->SetModified(false);
+        page->Grid->ShowRowStarts();
     }
     FMonth = shown;
     FLastId = shown.Id;
@@ -546,6 +547,7 @@ void TgzAccountableFrm::ReloadPages(bool noCompute) {
     for (auto& page : FPages) {
         page->Sheet->LoadSheet(FMonth, {}, noCompute);
         page->Grid->SetModified(false);
+        page->Grid->ShowRowStarts();
     }
 }
 

@@ -3,7 +3,10 @@
 #include "data/DataSet.h"
 #include "payroll/gzAccountableSet.h"
 #include "ui/zqPopupMenu.h"
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTableView>
 
 TgzSheetGrid::TgzSheetGrid(QWidget* parent, TgzAccountableSet& sheet) : TGzGrid(parent), FSheet(sheet) {
@@ -13,7 +16,9 @@ TgzSheetGrid::TgzSheetGrid(QWidget* parent, TgzAccountableSet& sheet) : TGzGrid(
         if (!field)
             continue;
         SetColumnFocusing(field, !sheet.IsReadOnlyField(field));
-        if (field->DataType() == TFieldType::Integer || field->DataType() == TFieldType::Float)
+        // The row key is a number but no quantity: its sum would mean nothing.
+        if (field != sheet.IdFld &&
+            (field->DataType() == TFieldType::Integer || field->DataType() == TFieldType::Float))
             AddSumFooter(field);
     }
     SetIndicatorVisible(true);
@@ -28,6 +33,25 @@ TgzSheetGrid::TgzSheetGrid(QWidget* parent, TgzAccountableSet& sheet) : TGzGrid(
     });
     // A posted row may have met a formula that fails for it: the clerk hears of each item once.
     connect(&sheet.DataSet(), &TDataSet::RowChanged, this, [this] { RunCommand([this] { FSheet.ReportFailures(); }); });
+}
+
+void TgzSheetGrid::ShowRowStarts() {
+    if (View()->isVisible()) {
+        View()->horizontalScrollBar()->setValue(0);
+        return;
+    }
+    if (!FRowStartsPending)
+        View()->installEventFilter(this);
+    FRowStartsPending = true;
+}
+
+bool TgzSheetGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The view scrolls to its current cell as it is shown; the reset comes after that.
+    if (watched == View() && event->type() == QEvent::Show && FRowStartsPending) {
+        FRowStartsPending = false;
+        QTimer::singleShot(0, this, [this] { View()->horizontalScrollBar()->setValue(0); });
+    }
+    return TGzGrid::eventFilter(watched, event);
 }
 
 void TgzSheetGrid::SetEditing(bool on) { SetReadOnly(!on); }

@@ -23,12 +23,20 @@ public:
     void SetEditing(bool on);
     // Puts the window's 去除 at the top of the grid's menu, with a separator under it and one at the end.
     void AddRemoveAction(QAction* remove);
+    // After a load the focus sits on the first input item, far right on a wide sheet; the view
+    // still starts at the left edge, so the clerk sees whose rows these are. A hidden page does
+    // it when it is first shown.
+    void ShowRowStarts();
 
 Q_SIGNALS:
     // A value being typed changed: the page now holds unsaved edits.
     void Edited();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TgzAccountableSet& FSheet;
+    bool FRowStartsPending = false;
     bool FModified = false;
 };
