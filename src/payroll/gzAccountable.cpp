@@ -408,6 +408,8 @@ void TgzAccountableFrm::HeaderEdited() {
     ApplyState();
 }
 
+bool TgzAccountableFrm::Editable() const { return FState == Browsing || FState == Modified; }
+
 bool TgzAccountableFrm::IsBillman() const { return FMonth.Billman == CurrentOperator().LoginId; }
 
 TgzAccountableFrm::TState TgzAccountableFrm::ComputeState() const {
@@ -678,7 +680,7 @@ void TgzAccountableFrm::NextSheet() {
 
 void TgzAccountableFrm::Save() {
     CurrentOperator().RequireRight(Rights::WageSheetEdit);
-    if (FMonth.Id == 0)
+    if (!Editable())
         return;
     CommitEditor();
     // The header goes with every save, so 制表时间 tells when the sheet was last written.
@@ -721,7 +723,7 @@ void TgzAccountableFrm::Refresh() {
 
 void TgzAccountableFrm::DeleteSheet() {
     CurrentOperator().RequireRight(Rights::WageSheetDelete);
-    if (FMonth.Id == 0)
+    if (!Editable())
         return;
     if (TgzMonthSet::IsLocked(FMonth)) {
         Tell(QStringLiteral("\r\n对不起, %1年%2月工资数据已锁定.\t\t").arg(FMonth.YearX).arg(FMonth.MonthX), true);
@@ -803,7 +805,7 @@ void TgzAccountableFrm::ToggleCheck() {
 void TgzAccountableFrm::RemoveEmployee() {
     CurrentOperator().RequireRight(Rights::WageSheetEdit);
     TgzAccountableSet* sheet = CurrentSheet();
-    if (!sheet || !sheet->DataSet().Active() || sheet->DataSet().IsEmpty())
+    if (!sheet || !Editable() || !sheet->DataSet().Active() || sheet->DataSet().IsEmpty())
         return;
     CommitEditor();
     TMessageRequest request;
@@ -824,7 +826,7 @@ void TgzAccountableFrm::RemoveEmployee() {
 void TgzAccountableFrm::AddEmployees() {
     CurrentOperator().RequireRight(Rights::WageSheetEdit);
     TgzAccountableSet* sheet = CurrentSheet();
-    if (!sheet || FMonth.Id == 0)
+    if (!sheet || !Editable())
         return;
     const RGzMonth month = FMonth;
     TgzAccountableFrm dialog(this, [sheet, month](const REmployee& employee) {
@@ -839,7 +841,7 @@ void TgzAccountableFrm::AddEmployees() {
 void TgzAccountableFrm::ImportJijian() {
     CurrentOperator().RequireRight(Rights::WageSheetEdit);
     TgzAccountableSet* sheet = CurrentSheet();
-    if (!sheet || FMonth.Id == 0)
+    if (!sheet || !Editable())
         return;
     CommitEditor();
     TWaitCursor wait;
@@ -852,7 +854,7 @@ void TgzAccountableFrm::ImportJijian() {
 void TgzAccountableFrm::ImportExcel() {
     CurrentOperator().RequireRight(Rights::WageSheetEdit);
     TgzAccountableSet* sheet = CurrentSheet();
-    if (!sheet || FMonth.Id == 0)
+    if (!sheet || !Editable())
         return;
     const QString file = OpenFileDialog(QStringLiteral("从Excel导入工资"),
                                         QStringLiteral("Excel文件 (*.xlsx *.xls *.csv);;所有文件 (*)"));
@@ -905,7 +907,8 @@ void TgzAccountableFrm::ImportPicked() {
 }
 
 void TgzAccountableFrm::closeEvent(QCloseEvent* event) {
-    bool close = true;
+    // A save that fails on the way out keeps the window open with its edits.
+    bool close = static_cast<bool>(FImport);
     if (!FImport)
         RunCommand([this, &close] { close = MayLeave(); });
     if (!close) {

@@ -124,6 +124,8 @@ private:
     // The text exactly as given, with one OK button.
     static void Tell(const QString& text, bool warning);
     bool IsBillman() const;
+    // Browsing or modified: the states in which the sheet takes edits.
+    bool Editable() const;
 
     std::unique_ptr<TgzAccountSet> FAccounts;
     std::vector<std::unique_ptr<TPage>> FPages;

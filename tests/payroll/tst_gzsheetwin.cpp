@@ -48,6 +48,8 @@ private Q_SLOTS:
     void waysOutAskAndCancelKeepsTheEdits_data();
     void waysOutAskAndCancelKeepsTheEdits();
     void answeringYesSavesEveryEditedPageNoDropsThem();
+    void saveWritesTheCurrentPageOnly();
+    void cancelReadsAgainAndDeleteClosesTheSheet();
     void commandsRefusedWithoutTheirRight_data();
     void commandsRefusedWithoutTheirRight();
     void withoutActivePageThePageCommandsAreOff();
@@ -375,6 +377,74 @@ void TestGzSheetWin::answeringYesSavesEveryEditedPageNoDropsThem() {
     window.Lock();
     QCOMPARE(window.State(), TgzAccountableFrm::Locked);
     QCOMPARE(Stored(QStringLiteral("李四"), QStringLiteral("奖金")).toDouble(), 7.0);
+}
+
+void TestGzSheetWin::saveWritesTheCurrentPageOnly() {
+    const int id = SeedSheet();
+    const RgzAccount piece = NewWageAccount(QStringLiteral("计件"));
+    const int amount = AddWageItems(piece, {{QStringLiteral("计件额"), {}, 0, 2}}).first();
+    SeedSheetRow(piece, id, 3, {}, QStringLiteral("f%1=10").arg(amount));
+    TgzAccountableFrm window;
+    window.show();
+    QCOMPARE(window.PageCount(), 2);
+    QCOMPARE(window.Pages()->tabText(1), QStringLiteral("计件"));
+    Type(window, QStringLiteral("张三"), QStringLiteral("奖金"), QStringLiteral("1"));
+
+    window.Pages()->setCurrentIndex(1);
+    QCOMPARE(window.State(), TgzAccountableFrm::Browsing);
+    QVERIFY(!window.Action(QStringLiteral("actSave"))->isEnabled());
+    FItems.insert(QStringLiteral("计件额"), amount);
+    Type(window, QStringLiteral("王五"), QStringLiteral("计件额"), QStringLiteral("20"));
+    QCOMPARE(window.State(), TgzAccountableFrm::Modified);
+    window.Action(QStringLiteral("actSave"))->trigger();
+    QCOMPARE(window.State(), TgzAccountableFrm::Browsing);
+    QCOMPARE(VarToDouble(Db().SelectValue(QStringLiteral("select f%1 from %2").arg(amount).arg(piece.Acountable))), 20.0);
+
+    // The first page still holds its edit, unsaved.
+    window.Pages()->setCurrentIndex(0);
+    QCOMPARE(window.State(), TgzAccountableFrm::Modified);
+    QVERIFY(window.Action(QStringLiteral("actSave"))->isEnabled());
+    QCOMPARE(Shown(window, QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 1.0);
+    QCOMPARE(Stored(QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 200.0);
+}
+
+void TestGzSheetWin::cancelReadsAgainAndDeleteClosesTheSheet() {
+    const int first = SeedWageMonth(2012, 3);
+    const int id = SeedSheet();
+    const int last = SeedWageMonth(2012, 6);
+    TgzAccountableFrm window;
+    window.show();
+    window.Action(QStringLiteral("actPrior"))->trigger();
+    QCOMPARE(window.Month().Id, id);
+
+    Type(window, QStringLiteral("张三"), QStringLiteral("奖金"), QStringLiteral("1"));
+    window.TitleEdit()->setText(QStringLiteral("改过的"));
+    Prompts().ButtonAnswers.enqueue(TPromptButton::Ok);
+    window.Action(QStringLiteral("actCancel"))->trigger();
+    QCOMPARE(Prompts().LastText(), QStringLiteral("\r\n确定要取消所做的修改吗?\t\t"));
+    QCOMPARE(window.State(), TgzAccountableFrm::Browsing);
+    QCOMPARE(Shown(window, QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 200.0);
+    QCOMPARE(window.TitleEdit()->text(), QStringLiteral("工资表"));
+
+    // A sheet locked meanwhile (another workstation) is not deleted.
+    Db().ExecSQL(QStringLiteral("update gz_month set Locked=:L where Id=%1").arg(id), {MakeParam(QStringLiteral("L"), true)});
+    window.Action(QStringLiteral("actDelete"))->trigger();
+    QCOMPARE(Prompts().LastText(), QStringLiteral("\r\n对不起, 2012年4月工资数据已锁定.\t\t"));
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_month where Id=%1").arg(id)), 1);
+    Db().ExecSQL(QStringLiteral("update gz_month set Locked=:L where Id=%1").arg(id), {MakeParam(QStringLiteral("L"), false)});
+
+    Prompts().ButtonAnswers.enqueue(TPromptButton::Ok);
+    window.Action(QStringLiteral("actDelete"))->trigger();
+    QCOMPARE(Prompts().LastText(), QStringLiteral("\r\n确定要删除2012年4月工资数据吗?\t\t"));
+    QCOMPARE(window.State(), TgzAccountableFrm::Closed);
+    QCOMPARE(window.NumberLabel()->text(), QStringLiteral("No."));
+    QCOMPARE(Count(QStringLiteral("select count(*) from gz_monthemp")), 0);
+    QCOMPARE(window.CurrentSheet()->DataSet().Active(), false);
+    // The steps go on from the deleted sheet's number.
+    window.Action(QStringLiteral("actNext"))->trigger();
+    QCOMPARE(window.Month().Id, last);
+    window.Action(QStringLiteral("actPrior"))->trigger();
+    QCOMPARE(window.Month().Id, first);
 }
 
 void TestGzSheetWin::commandsRefusedWithoutTheirRight_data() {
