@@ -48,6 +48,18 @@ namespace {
 const QString kEditHint = QStringLiteral("  提示: 回车跳格,上下键换行,计算项目不允许修改.");
 
 // Hourglass for the span of a long step.
+// Hides the progress bar however a long step ends.
+class THideWhenDone {
+public:
+    explicit THideWhenDone(QWidget* bar) : FBar(bar) {}
+    ~THideWhenDone() { FBar->setVisible(false); }
+    THideWhenDone(const THideWhenDone&) = delete;
+    THideWhenDone& operator=(const THideWhenDone&) = delete;
+
+private:
+    QWidget* FBar;
+};
+
 class TWaitCursor {
 public:
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -613,10 +625,10 @@ void TgzAccountableFrm::SavePage(TPage& page) {
         FHeaderEdited = false;
     }
     if (page.Grid && page.Grid->Modified()) {
+        THideWhenDone hide(FProgress);
         if (!page.Sheet->SaveSheet())
             return;
         page.Grid->SetModified(false);
-        FProgress->setVisible(false);
     }
 }
 
@@ -845,6 +857,7 @@ void TgzAccountableFrm::ImportJijian() {
         return;
     CommitEditor();
     TWaitCursor wait;
+    THideWhenDone hide(FProgress);
     if (sheet->ImportJijian() > 0) {
         CurrentGrid()->SetModified(true);
         ApplyState();
@@ -862,6 +875,7 @@ void TgzAccountableFrm::ImportExcel() {
         return;
     CommitEditor();
     TWaitCursor wait;
+    THideWhenDone hide(FProgress);
     if (sheet->ImportExcel(file) > 0) {
         CurrentGrid()->SetModified(true);
         ApplyState();

@@ -65,6 +65,9 @@ TgzFormulaValue TextValue(const QVariant& value) {
     return TgzFormulaValue::Text(value.isNull() ? QString() : value.toString());
 }
 
+// Workbook rows between two progress reports.
+constexpr int kProgressStep = 100;
+
 QString MonthText(const RGzMonth& month) { return QStringLiteral("%1年%2月").arg(month.YearX).arg(month.MonthX); }
 
 } // namespace
@@ -537,10 +540,13 @@ int TgzAccountableSet::ImportJijian() {
         if (held.isNull() || held.toDouble() != amount)
             changed << qMakePair(row, amount);
         writer.AddRow(data.ValueAt(row, MonthempIdFld->Index()), {amount});
-        if (writer.Full())
+        if (writer.Full()) {
             writer.Flush(Db());
+            Q_EMIT Progress(data.RecordCount(), row + 1);
+        }
     }
     writer.Flush(Db());
+    Q_EMIT Progress(data.RecordCount(), data.RecordCount());
     transaction.AfterCommit(this, [this, changed] {
         TDataSet& sheet = DataSet();
         TAllRows every(sheet);
@@ -600,6 +606,8 @@ int TgzAccountableSet::ImportExcel(const QString& fileName) {
     data.DisableControls();
     try {
         for (int r = 0; r < table.Rows.size(); ++r) {
+            if (r % kProgressStep == 0)
+                Q_EMIT Progress(int(table.Rows.size()), r);
             const QVariantList& source = table.Rows[r];
             const QString name = VarToText(source.value(keyColumn)).trimmed();
             if (name.isEmpty())
@@ -639,6 +647,7 @@ int TgzAccountableSet::ImportExcel(const QString& fileName) {
         throw;
     }
     data.EnableControls();
+    Q_EMIT Progress(int(table.Rows.size()), int(table.Rows.size()));
     QStringList notes;
     if (!missing.isEmpty())
         notes << QStringLiteral("工资表中没有这些姓名, 没有导入: %1").arg(missing.join(QStringLiteral("、")));

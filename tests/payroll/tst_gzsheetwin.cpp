@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/DbValue.h"
+#include "data/Transaction.h"
 #include "operators/CurrentOperator.h"
 #include "payroll/gzAccountable.h"
 #include "payroll/gzAccountableSet.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void answeringYesSavesEveryEditedPageNoDropsThem();
     void saveWritesTheCurrentPageOnly();
     void cancelReadsAgainAndDeleteClosesTheSheet();
+    void longSaveAndImportShowProgress();
     void commandsRefusedWithoutTheirRight_data();
     void commandsRefusedWithoutTheirRight();
     void withoutActivePageThePageCommandsAreOff();
@@ -445,6 +448,36 @@ void TestGzSheetWin::cancelReadsAgainAndDeleteClosesTheSheet() {
     QCOMPARE(window.Month().Id, last);
     window.Action(QStringLiteral("actPrior"))->trigger();
     QCOMPARE(window.Month().Id, first);
+}
+
+void TestGzSheetWin::longSaveAndImportShowProgress() {
+    const int id = SeedWageMonth(2012, 4);
+    TTransaction seeding;
+    for (int emp = 1; emp <= 300; ++emp)
+        SeedSheetRow(FAccount, id, emp, {}, QStringLiteral("f%1=1").arg(FItems[QStringLiteral("基本工资")]));
+    seeding.Commit();
+    TgzAccountableFrm window;
+    window.show();
+    QProgressBar* bar = window.ProgressBar();
+    QList<QPair<int, bool>> seen;
+    connect(window.CurrentSheet(), &TZqClientDataSet::Progress, this,
+            [&](int, int position) { seen << qMakePair(position, bar->isVisible()); });
+    Type(window, QStringLiteral("张三"), QStringLiteral("奖金"), QStringLiteral("1"));
+    window.Action(QStringLiteral("actSave"))->trigger();
+    QVERIFY2(seen.size() >= 2, "the save reported no steps");
+    QCOMPARE(bar->maximum(), 300);
+    QVERIFY(seen.first().second);
+    QCOMPARE(seen.last(), qMakePair(300, false));
+    QVERIFY(!bar->isVisible());
+
+    seen.clear();
+    Db().ExecSQL(QStringLiteral("insert into gz_jijians(Id, EmpId, BizDate, BizQty, Price) values (1, 1, :D, 2, 3)"),
+                 {MakeParam(QStringLiteral("D"), QDate(2012, 4, 9))});
+    window.Action(QStringLiteral("actImportJijian"))->trigger();
+    QVERIFY(seen.size() >= 2);
+    QVERIFY(seen.first().second);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(window.State(), TgzAccountableFrm::Modified);
 }
 
 void TestGzSheetWin::commandsRefusedWithoutTheirRight_data() {
