@@ -10,6 +10,8 @@
 #include "payroll/gzMonthNew.h"
 #include "payroll/gzMonthOpen.h"
 #include "payroll/gzSheetGrid.h"
+#include "personnel/EmpPick.h"
+#include "org/DeptPickEdit.h"
 #include "report/store/Reporter.h"
 #include "support/EmployeeFixtures.h"
 #include "support/TestDatabase.h"
@@ -19,6 +21,8 @@
 #include "ui/zqGridModel.h"
 #include "ui/zqPopupMenu.h"
 #include <QAction>
+#include <QComboBox>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +57,8 @@ private Q_SLOTS:
     void saveWritesTheCurrentPageOnly();
     void cancelReadsAgainAndDeleteClosesTheSheet();
     void longSaveAndImportShowProgress();
+    void addByConditionsOrPickerAndImportAWorkbook();
+    void moduleCommandOpensTheWindow();
     void commandsRefusedWithoutTheirRight_data();
     void commandsRefusedWithoutTheirRight();
     void withoutActivePageThePageCommandsAreOff();
@@ -478,6 +484,95 @@ void TestGzSheetWin::longSaveAndImportShowProgress() {
     QVERIFY(seen.first().second);
     QVERIFY(!bar->isVisible());
     QCOMPARE(window.State(), TgzAccountableFrm::Modified);
+}
+
+void TestGzSheetWin::addByConditionsOrPickerAndImportAWorkbook() {
+    SeedSheet();
+    TgzAccountableFrm window;
+    window.show();
+    // 车间 holds 李四 (on the sheet already) and 王五.
+    QString title;
+    bool combosEmpty = false;
+    window.SetDialogRunner([&](QDialog& dialog) {
+        auto& import = static_cast<TgzAccountableFrm&>(dialog);
+        title = import.windowTitle();
+        combosEmpty = import.PostCombo()->currentText().isEmpty() && import.EmployTypeCombo()->currentText().isEmpty();
+        import.DeptEdit()->SetDepartment(2, QStringLiteral("02"), QStringLiteral("车间"));
+        import.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        return import.result() == QDialog::Accepted;
+    });
+    window.Action(QStringLiteral("actAdd"))->trigger();
+    QCOMPARE(title, QStringLiteral("导入..."));
+    QVERIFY(combosEmpty);
+    QCOMPARE(Prompts().Texts().first(), QStringLiteral("\r\n共查询到 2 条职员记录, 确定要导入吗?\t"));
+    QVERIFY(Prompts().Texts().at(1).contains(QStringLiteral("李四")));
+    QCOMPARE(window.CurrentSheet()->DataSet().RecordCount(), 3);
+
+    // Nobody found: said so, the dialog stays.
+    Prompts().Clear();
+    window.SetDialogRunner([](QDialog& dialog) {
+        auto& import = static_cast<TgzAccountableFrm&>(dialog);
+        import.PostCombo()->setCurrentText(QStringLiteral("没有的岗位"));
+        import.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        return import.result() == QDialog::Accepted;
+    });
+    window.Action(QStringLiteral("actAdd"))->trigger();
+    QCOMPARE(Prompts().Texts(), QStringList{QStringLiteral("\r\n找不到符合条件的任何记录, 请重新查询\t")});
+
+    // 选择: the picked employee goes onto the sheet.
+    Db().ExecSQL(QStringLiteral("delete from %1 where MonthempId in (select Id from gz_monthemp where EmpId=3)")
+                     .arg(FAccount.Acountable));
+    Db().ExecSQL(QStringLiteral("delete from gz_monthemp where EmpId=3"));
+    window.Action(QStringLiteral("actRefresh"))->trigger();
+    QCOMPARE(window.CurrentSheet()->DataSet().RecordCount(), 2);
+    window.SetPickerRunner([](TEmpPickFrm& picker) {
+        picker.Locate(3);
+        picker.OkButton()->click();
+        return picker.result() == QDialog::Accepted;
+    });
+    window.SetDialogRunner([](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("btnPick"))->click();
+        return false;
+    });
+    window.Action(QStringLiteral("actAdd"))->trigger();
+    QCOMPARE(window.CurrentSheet()->DataSet().RecordCount(), 3);
+    QVERIFY(window.CurrentSheet()->DataSet().Locate(QStringLiteral("EmpName"), QStringLiteral("王五")));
+
+    // A workbook's values land in the page, unsaved.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("工资.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("姓名,基本工资\r\n张三,4000\r\n").toUtf8());
+    out.close();
+    Prompts().FileAnswers.enqueue(file);
+    window.Action(QStringLiteral("actImportExcel"))->trigger();
+    QCOMPARE(Shown(window, QStringLiteral("张三"), QStringLiteral("应发")).toDouble(), 4200.0);
+    QCOMPARE(Stored(QStringLiteral("张三"), QStringLiteral("基本工资")).toDouble(), 3000.0);
+    QCOMPARE(window.State(), TgzAccountableFrm::Modified);
+}
+
+void TestGzSheetWin::moduleCommandOpensTheWindow() {
+    SeedSheet();
+    LogIn(QStringLiteral("li"), QStringLiteral(",51,"));
+    ShowWageSheets(nullptr);
+    TgzAccountableFrm* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TgzAccountableFrm*>(w))
+            window = found;
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->State(), TgzAccountableFrm::ReadOnly);
+
+    // Without any account set the user is told and no window stays.
+    delete window;
+    Db().ExecSQL(QStringLiteral("delete from gz_accountfields"));
+    Db().ExecSQL(QStringLiteral("delete from gz_accountemp"));
+    Db().ExecSQL(QStringLiteral("delete from gz_account"));
+    ShowWageSheets(nullptr);
+    QCOMPARE(Prompts().LastText(), QStringLiteral("\r\n请先至少设置一个工资账套再打开."));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TgzAccountableFrm*>(w));
 }
 
 void TestGzSheetWin::commandsRefusedWithoutTheirRight_data() {
