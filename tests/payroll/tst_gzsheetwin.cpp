@@ -14,6 +14,7 @@
 #include "org/DeptPickEdit.h"
 #include "report/store/Reporter.h"
 #include "support/EmployeeFixtures.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
 #include "support/WageSheetFixtures.h"
 #include "ui/DBGrid.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void saveWritesTheCurrentPageOnly();
     void cancelReadsAgainAndDeleteClosesTheSheet();
     void longSaveAndImportShowProgress();
+    void saveRefusedWhenAnotherWorkstationChangedTheRow();
     void addByConditionsOrPickerAndImportAWorkbook();
     void moduleCommandOpensTheWindow();
     void commandsRefusedWithoutTheirRight_data();
@@ -484,6 +486,23 @@ void TestGzSheetWin::longSaveAndImportShowProgress() {
     QVERIFY(seen.first().second);
     QVERIFY(!bar->isVisible());
     QCOMPARE(window.State(), TgzAccountableFrm::Modified);
+}
+
+void TestGzSheetWin::saveRefusedWhenAnotherWorkstationChangedTheRow() {
+    SeedSheet();
+    TgzAccountableFrm window;
+    window.show();
+    TOtherWorkstation(FFixture->Database().ConnectionString()).Run([&](TDatabase& db) {
+        db.ExecSQL(QStringLiteral("update %1 set f%2=5 where MonthempId in (select Id from gz_monthemp where EmpId=2)")
+                       .arg(FAccount.Acountable)
+                       .arg(FItems[QStringLiteral("奖金")]));
+    });
+    Type(window, QStringLiteral("李四"), QStringLiteral("奖金"), QStringLiteral("300"));
+    window.Action(QStringLiteral("actSave"))->trigger();
+    QVERIFY2(Prompts().LastText().contains(QStringLiteral("李四")), qPrintable(Prompts().LastText()));
+    QCOMPARE(window.State(), TgzAccountableFrm::Modified);
+    QCOMPARE(Stored(QStringLiteral("李四"), QStringLiteral("奖金")).toDouble(), 5.0);
+    QCOMPARE(Shown(window, QStringLiteral("李四"), QStringLiteral("奖金")).toDouble(), 300.0);
 }
 
 void TestGzSheetWin::addByConditionsOrPickerAndImportAWorkbook() {
