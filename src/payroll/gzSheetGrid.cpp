@@ -1,6 +1,7 @@
 #include "payroll/gzSheetGrid.h"
 #include "data/CommandGuard.h"
 #include "data/DataSet.h"
+#include "data/Prompts.h"
 #include "payroll/gzAccountableSet.h"
 #include "ui/zqPopupMenu.h"
 #include <QEvent>
@@ -31,6 +32,17 @@ TgzSheetGrid::TgzSheetGrid(QWidget* parent, TgzAccountableSet& sheet) : TGzGrid(
         FModified = true;
         Q_EMIT Edited();
     });
+    // A batch update types the value into the selected rows: like typing, it stays in the page
+    // until the page is saved, and a sheet that takes no edits refuses it.
+    BatchProc = [this] {
+        if (ReadOnly()) {
+            ShowInfo(QStringLiteral("工资表现在不允许修改."));
+            return false;
+        }
+        FModified = true;
+        Q_EMIT Edited();
+        return true;
+    };
     // A posted row may have met a formula that fails for it: the clerk hears of each item once.
     connect(&sheet.DataSet(), &TDataSet::RowChanged, this, [this] { RunCommand([this] { FSheet.ReportFailures(); }); });
 }

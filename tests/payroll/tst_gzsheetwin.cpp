@@ -17,6 +17,7 @@
 #include "support/OtherWorkstation.h"
 #include "support/TestDatabase.h"
 #include "support/WageSheetFixtures.h"
+#include "ui/BatchUpdate.h"
 #include "ui/DBGrid.h"
 #include "ui/zqEdit.h"
 #include "ui/zqGridModel.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void cancelReadsAgainAndDeleteClosesTheSheet();
     void longSaveAndImportShowProgress();
     void saveRefusedWhenAnotherWorkstationChangedTheRow();
+    void batchUpdateTypesIntoTheRow();
     void addByConditionsOrPickerAndImportAWorkbook();
     void moduleCommandOpensTheWindow();
     void commandsRefusedWithoutTheirRight_data();
@@ -503,6 +505,40 @@ void TestGzSheetWin::saveRefusedWhenAnotherWorkstationChangedTheRow() {
     QCOMPARE(window.State(), TgzAccountableFrm::Modified);
     QCOMPARE(Stored(QStringLiteral("李四"), QStringLiteral("奖金")).toDouble(), 5.0);
     QCOMPARE(Shown(window, QStringLiteral("李四"), QStringLiteral("奖金")).toDouble(), 300.0);
+}
+
+void TestGzSheetWin::batchUpdateTypesIntoTheRow() {
+    SeedSheet();
+    TgzAccountableFrm window;
+    window.show();
+    TgzSheetGrid* grid = window.CurrentGrid();
+    QStringList offered;
+    grid->RunDialog = [&](QDialog& dialog) {
+        auto& batch = static_cast<TBatchUpdateFrm&>(dialog);
+        for (int i = 0; i < batch.EntryCount(); ++i) {
+            batch.SetItemIndex(i);
+            offered << batch.FieldName();
+        }
+        batch.SetItemIndex(int(offered.indexOf(QStringLiteral("f%1").arg(FItems[QStringLiteral("奖金")]))));
+        batch.SetValue(QStringLiteral("50"));
+        return true;
+    };
+    grid->BatchUpdateClick();
+    // Only the typed items are offered; the formula follows, the page is modified.
+    QVERIFY(!offered.contains(QStringLiteral("f%1c").arg(FItems[QStringLiteral("应发")])));
+    QVERIFY(!offered.contains(QStringLiteral("EmpName")));
+    QCOMPARE(Shown(window, QStringLiteral("张三"), QStringLiteral("应发")).toDouble(), 3050.0);
+    QCOMPARE(window.State(), TgzAccountableFrm::Modified);
+    QCOMPARE(Stored(QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 200.0);
+
+    // A locked sheet takes no batch update.
+    window.Action(QStringLiteral("actSave"))->trigger();
+    window.Action(QStringLiteral("actLock"))->trigger();
+    QCOMPARE(window.State(), TgzAccountableFrm::Locked);
+    grid->BatchUpdateClick();
+    QVERIFY(Prompts().Texts().contains(QStringLiteral("\r\n工资表现在不允许修改.\t")));
+    QCOMPARE(Shown(window, QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 50.0);
+    QCOMPARE(window.State(), TgzAccountableFrm::Locked);
 }
 
 void TestGzSheetWin::addByConditionsOrPickerAndImportAWorkbook() {
