@@ -240,7 +240,10 @@ void TestGzSheetWin::workflowFromNewSheetToCheck() {
     QVERIFY(!window.Action(QStringLiteral("actLock"))->isEnabled());
 
     window.TitleEdit()->setText(QStringLiteral("五月工资"));
+    window.DeptEdit()->SetDepartment(2, QStringLiteral("02"), QStringLiteral("车间"));
     window.Action(QStringLiteral("actSave"))->trigger();
+    QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select DeptId from gz_month"))), 2);
+    QCOMPARE(window.DeptEdit()->text(), QStringLiteral("车间"));
     QCOMPARE(window.State(), TgzAccountableFrm::Browsing);
     QCOMPARE(Stored(QStringLiteral("王五"), QStringLiteral("应发")).toDouble(), 2600.0);
     QCOMPARE(VarToDouble(Db().SelectValue(QStringLiteral("select MonthTotal from gz_monthemp where EmpId=3"))), 2600.0);
@@ -701,10 +704,14 @@ void TestGzSheetWin::withoutActivePageThePageCommandsAreOff() {
     window.RemoveEmployee();
     window.Print();
     QVERIFY(Prompts().Messages.isEmpty());
-    // The header can still be saved.
+    // The header can still be saved; choosing a department enables saving as typing a title does.
+    QVERIFY(!window.Action(QStringLiteral("actSave"))->isEnabled());
+    window.DeptEdit()->SetDepartment(1, QStringLiteral("01"), QStringLiteral("总部"));
+    QVERIFY(window.Action(QStringLiteral("actSave"))->isEnabled());
+    QVERIFY(window.Action(QStringLiteral("actCancel"))->isEnabled());
+    QCOMPARE(window.State(), TgzAccountableFrm::Browsing);
     window.TitleEdit()->setText(QStringLiteral("四月"));
     Q_EMIT window.TitleEdit()->textEdited(QStringLiteral("四月"));
-    QVERIFY(window.Action(QStringLiteral("actSave"))->isEnabled());
     window.Action(QStringLiteral("actSave"))->trigger();
     QCOMPARE(VarToText(Db().SelectValue(QStringLiteral("select Title from gz_month"))), QStringLiteral("四月"));
 }
