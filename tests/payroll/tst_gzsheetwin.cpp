@@ -61,6 +61,7 @@ private Q_SLOTS:
     void longSaveAndImportShowProgress();
     void saveRefusedWhenAnotherWorkstationChangedTheRow();
     void batchUpdateTypesIntoTheRow();
+    void enterGoesAlongTheInputCellsAndWraps();
     void addByConditionsOrPickerAndImportAWorkbook();
     void moduleCommandOpensTheWindow();
     void commandsRefusedWithoutTheirRight_data();
@@ -542,6 +543,35 @@ void TestGzSheetWin::batchUpdateTypesIntoTheRow() {
     QVERIFY(Prompts().Texts().contains(QStringLiteral("\r\n工资表现在不允许修改.\t")));
     QCOMPARE(Shown(window, QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 50.0);
     QCOMPARE(window.State(), TgzAccountableFrm::Locked);
+}
+
+void TestGzSheetWin::enterGoesAlongTheInputCellsAndWraps() {
+    SeedSheet();
+    TgzAccountableFrm window;
+    window.show();
+    TgzSheetGrid* grid = window.CurrentGrid();
+    TgzAccountableSet& sheet = grid->Sheet();
+    QTableView* view = grid->View();
+    const int base = grid->ColumnOfField(sheet.ShownField(FItems[QStringLiteral("基本工资")]));
+    const int bonus = grid->ColumnOfField(sheet.ShownField(FItems[QStringLiteral("奖金")]));
+    const int paid = grid->ColumnOfField(sheet.MonthPaymentFld);
+    // 应发 (a formula) lies between 奖金 and 实发 and is passed over.
+    const QList<QPair<int, int>> steps{{0, bonus}, {0, paid}, {1, base}};
+    // The window opens on the first input cell.
+    QCOMPARE(view->currentIndex(), view->model()->index(0, base));
+    view->edit(view->currentIndex());
+    for (const auto& [row, column] : steps) {
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(view->currentIndex().row(), row);
+        QCOMPARE(view->currentIndex().column(), column);
+    }
+    // Tab goes the same way.
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(view->currentIndex().column(), bonus);
 }
 
 void TestGzSheetWin::addByConditionsOrPickerAndImportAWorkbook() {
