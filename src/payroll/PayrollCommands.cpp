@@ -1,5 +1,6 @@
 #include "payroll/PayrollCommands.h"
 #include "payroll/gzAccountList.h"
+#include "payroll/gzAccountable.h"
 #include "payroll/gzAccountemp.h"
 #include "payroll/gzEmpList.h"
 #include "payroll/gzRights.h"
@@ -24,6 +25,8 @@ QList<RModuleCommand> PayrollCommands() {
             .Requires(Rights::WageSheetRights)
             .OpensWith(ShowWageRights),
         RModuleCommand(TMainMenu::Wage, 2, 2, QStringLiteral("工资表"))
+            .Requires(Rights::WageSheetView)
+            .OpensWith(ShowWageSheets)
             .OnStartPanel({QStringLiteral("203"), QStringLiteral("imgBtnMonth1"), QStringLiteral("工资表"),
                            QStringLiteral("每月工资数据录入,查看,打印等")}),
     };

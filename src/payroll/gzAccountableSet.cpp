@@ -16,6 +16,7 @@
 #include "personnel/Employee.h"
 #include <QDate>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cmath>
 
 struct TgzAccountableSet::TItem {
@@ -64,6 +65,9 @@ TgzFormulaValue NumberValue(const QVariant& value) {
 TgzFormulaValue TextValue(const QVariant& value) {
     return TgzFormulaValue::Text(value.isNull() ? QString() : value.toString());
 }
+
+// Workbook rows between two progress reports.
+constexpr int kProgressStep = 100;
 
 QString MonthText(const RGzMonth& month) { return QStringLiteral("%1年%2月").arg(month.YearX).arg(month.MonthX); }
 
@@ -213,6 +217,10 @@ int TgzAccountableSet::LoadSheet(const RGzMonth& month, const QString& deptCode,
 }
 
 void TgzAccountableSet::CalcRow() {
+    // Rows are computed as they are read in (browsing) and when a row is posted (editing); what
+    // was read in is what a save compares with the database.
+    if (DataSet().State() == TDataSet::TState::Browse)
+        FLoaded.insert(IdFld->AsInteger(), TypedValues());
     QElapsedTimer timer;
     timer.start();
     const QDateTime joined = JoindateFld->AsDateTime();
@@ -328,6 +336,65 @@ void TgzAccountableSet::RequireOpenSheet(const RGzMonth& month) {
                             .arg(MonthText(month), VarToText(rows.Rows[0][1])));
 }
 
+QVariantList TgzAccountableSet::TypedValues() const {
+    QVariantList values;
+    for (const TItem& item : FItems)
+        if (!item.HasFormula())
+            values << item.Stored->Value();
+    values << MonthPaymentFld->Value();
+    return values;
+}
+
+namespace {
+
+bool SameValue(const QVariant& a, const QVariant& b, bool text) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (text)
+        return VarToText(a) == VarToText(b);
+    const double x = VarToDouble(a);
+    const double y = VarToDouble(b);
+    return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+}
+
+} // namespace
+
+void TgzAccountableSet::RequireUnchangedRows() {
+    QStringList columns;
+    QList<bool> texts;
+    for (const TItem& item : FItems)
+        if (!item.HasFormula()) {
+            columns << QStringLiteral("d.") + item.Stored->FieldName();
+            texts << item.IsText();
+        }
+    columns << QStringLiteral("me.MonthPayment");
+    texts << false;
+    const TSqlRows stored = Db().Select(QStringLiteral("select d.Id, %1 from %2 d inner join gz_monthemp me on "
+                                                       "d.MonthempId=me.Id where me.MonthId=:MonthId")
+                                            .arg(columns.join(QStringLiteral(", ")), FTable),
+                                        {MakeParam(QStringLiteral("MonthId"), FMonth.Id)});
+    TDataSet& data = DataSet();
+    QHash<int, QString> names;
+    for (int row = 0; row < data.RecordCount(); ++row)
+        names.insert(VarToInt(data.ValueAt(row, IdFld->Index())), VarToText(data.ValueAt(row, EmpNameFld->Index())));
+    QStringList changed;
+    for (const QVariantList& row : stored.Rows) {
+        const int id = VarToInt(row.value(0));
+        if (!names.contains(id) || !FLoaded.contains(id))
+            continue;
+        const QVariantList& loaded = FLoaded[id];
+        for (int c = 0; c < texts.size(); ++c)
+            if (!SameValue(row.value(c + 1), loaded.value(c), texts[c])) {
+                changed << names.value(id);
+                break;
+            }
+    }
+    if (!changed.isEmpty())
+        throw EAppError(QStringLiteral("%1的工资数据在您读取之后已被其他工作站修改, 工资表没有保存.\r\n"
+                                       "请刷新后重新输入这些员工的数据.")
+                            .arg(changed.join(QStringLiteral("、"))));
+}
+
 QVariant TgzAccountableSet::SavedValue(const TItem& item, const QString& failedItems) const {
     const bool stored = !failedItems.isEmpty() && item.FailedOn(failedItems);
     const QVariant value = stored ? item.Stored->Value() : item.Shown->Value();
@@ -367,6 +434,10 @@ bool TgzAccountableSet::SaveSheet() {
     const int bookmarkRow = data.RecNo();
     TTransaction transaction;
     RequireOpenSheet(FMonth);
+    // The sheet's header is held from here to the commit, so no other save comes between the
+    // check and the writes.
+    RequireUnchangedRows();
+    QHash<int, QVariantList> written;
     data.DisableControls();
     try {
         for (int row = 1; row <= count; ++row) {
@@ -374,12 +445,17 @@ bool TgzAccountableSet::SaveSheet() {
             const QString failedItems = keepStored ? FailedItemsFld->AsString() : QString();
             QVariantList values;
             values.reserve(int(FItems.size()));
+            QVariantList typed;
             QVariant total = 0.0;
             for (const TItem& item : FItems) {
                 values << SavedValue(item, failedItems);
+                if (!item.HasFormula())
+                    typed << values.last();
                 if (item.Field.IsTotal && !item.IsText())
                     total = values.last();
             }
+            typed << MonthPaymentFld->Value();
+            written.insert(IdFld->AsInteger(), typed);
             wageRows.AddRow(IdFld->Value(), values);
             monthRows.AddRow(MonthempIdFld->Value(), {total, MonthPaymentFld->Value()});
             if (wageRows.Full() || row == count) {
@@ -397,6 +473,10 @@ bool TgzAccountableSet::SaveSheet() {
     if (bookmarkRow > 0)
         data.SetRecNo(bookmarkRow);
     data.EnableControls();
+    transaction.AfterCommit(this, [this, written] {
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            FLoaded.insert(it.key(), it.value());
+    });
     transaction.Commit();
     return true;
 }
@@ -482,6 +562,7 @@ void TgzAccountableSet::AppendRow(const RGzMonth& month, int rowId, int monthemp
         YiBaoIdFld->SetValue(frozen.value(QStringLiteral("yibaoid")));
         YangBaoIdFld->SetValue(frozen.value(QStringLiteral("yangbaoid")));
         data.Post();
+        FLoaded.insert(rowId, QVariantList(TypedValues().size()));
     } catch (...) {
         data.Cancel();
         data.EnableControls();
@@ -537,10 +618,13 @@ int TgzAccountableSet::ImportJijian() {
         if (held.isNull() || held.toDouble() != amount)
             changed << qMakePair(row, amount);
         writer.AddRow(data.ValueAt(row, MonthempIdFld->Index()), {amount});
-        if (writer.Full())
+        if (writer.Full()) {
             writer.Flush(Db());
+            Q_EMIT Progress(data.RecordCount(), row + 1);
+        }
     }
     writer.Flush(Db());
+    Q_EMIT Progress(data.RecordCount(), data.RecordCount());
     transaction.AfterCommit(this, [this, changed] {
         TDataSet& sheet = DataSet();
         TAllRows every(sheet);
@@ -600,6 +684,8 @@ int TgzAccountableSet::ImportExcel(const QString& fileName) {
     data.DisableControls();
     try {
         for (int r = 0; r < table.Rows.size(); ++r) {
+            if (r % kProgressStep == 0)
+                Q_EMIT Progress(int(table.Rows.size()), r);
             const QVariantList& source = table.Rows[r];
             const QString name = VarToText(source.value(keyColumn)).trimmed();
             if (name.isEmpty())
@@ -639,6 +725,7 @@ int TgzAccountableSet::ImportExcel(const QString& fileName) {
         throw;
     }
     data.EnableControls();
+    Q_EMIT Progress(int(table.Rows.size()), int(table.Rows.size()));
     QStringList notes;
     if (!missing.isEmpty())
         notes << QStringLiteral("工资表中没有这些姓名, 没有导入: %1").arg(missing.join(QStringLiteral("、")));

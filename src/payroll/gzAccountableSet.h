@@ -28,7 +28,9 @@ public:
     bool IsReadOnlyField(const QString& fieldName) const;
     // Writes item values, MonthTotal and MonthPayment of every row in one transaction, raising
     // Progress as it goes. Rows whose formulas failed are written only when the user agrees to keep
-    // the stored values of the failed items. Refused while the sheet is locked, checked or gone.
+    // the stored values of the failed items. Refused while the sheet is locked, checked or gone,
+    // and when another workstation changed a typed value (or 实发) of one of its rows since it was
+    // read: the refusal names those employees.
     // On failure nothing is written, the sheet stays as it was (modified) and the error is raised.
     bool SaveSheet();
     // Puts the employee on the sheet with his current employment data frozen for the month; refused
@@ -100,6 +102,11 @@ private:
     void NoteFailure(const TItem& item, const QString& reason);
     // Holds the month's header until the commit; refuses a locked, checked or deleted sheet.
     static void RequireOpenSheet(const RGzMonth& month);
+    // Compares the stored typed values and 实发 of the sheet's rows with what was read (or last
+    // saved); throws, naming the employees, when another workstation changed any.
+    void RequireUnchangedRows();
+    // The current row's typed item values (items without formula) and 实发, in item order.
+    QVariantList TypedValues() const;
     QString SheetSql(const QString& condition) const;
     // The value written for an item of the current row, rounded to the item's decimals: the
     // computed value, or the stored one when the item is among the row's failed items.
@@ -114,5 +121,7 @@ private:
     std::vector<TItem> FItems;
     QHash<int, TFailure> FFailures; // by item Id, for this load
     RgzFormulaRow FRow;             // reused by every row's computation
-    qint64 FComputeNs = 0;          // spent computing rows since the load began (LostTime)
+    qint64 FComputeNs = 0;
+    // By row Id: the typed values and 实发 as read from the database or last written.
+    QHash<int, QVariantList> FLoaded;          // spent computing rows since the load began (LostTime)
 };

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void saveIsRefusedOnALockedOrCheckedSheet();
     void addEmployeeFreezesHisDataAndRefusesDuplicates();
     void saveMeetsALockTakenMeanwhile();
+    void saveRefusesRowsAnotherWorkstationChanged();
     void twoWorkstationsAddingTheSameEmployee();
     void removeRowTakesBothRows();
     void importJijianReplacesTheMonthsAmounts();
@@ -424,6 +425,67 @@ void TestGzAccountable::saveMeetsALockTakenMeanwhile() {
         });
     QVERIFY2(refusal.contains(QStringLiteral("锁定")), qPrintable(refusal));
     QCOMPARE(Stored(row, QStringLiteral("基本工资")).toDouble(), 1.0);
+}
+
+// Two workstations on one sheet: a save never overwrites what the other saved after this one read
+// the sheet; it is refused whole, naming those employees.
+void TestGzAccountable::saveRefusesRowsAnotherWorkstationChanged() {
+    Build({{QStringLiteral("基本工资"), {}, 0, 2}, {QStringLiteral("应发"), QStringLiteral("基本工资*2"), 0, 2, true}});
+    SeedEmployee(QStringLiteral("Id=2;Name=李四"));
+    const int zhang = SeedSheetRow(FAccount, FMonthId, 1, {}, Values(QStringLiteral("基本工资=100")));
+    const int li = SeedSheetRow(FAccount, FMonthId, 2, {}, Values(QStringLiteral("基本工资=200")));
+    TgzAccountableSet mine(FAccount);
+    TgzAccountableSet theirs(FAccount);
+    mine.LoadSheet(Month());
+    theirs.LoadSheet(Month());
+    TField* base = mine.StoredField(FIds.value(QStringLiteral("基本工资")));
+    auto type = [&](TgzAccountableSet& set, int row, const QVariant& value) {
+        QVERIFY(set.DataSet().Locate(QStringLiteral("Id"), row));
+        set.DataSet().Edit();
+        set.StoredField(FIds.value(QStringLiteral("基本工资")))->SetValue(value);
+        set.DataSet().Post();
+    };
+    auto refusal = [](TgzAccountableSet& set) {
+        try {
+            set.SaveSheet();
+        } catch (const EAppError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+
+    // My own saves follow one another, a value rounded on its way in included.
+    type(mine, zhang, 150.456);
+    QVERIFY(mine.SaveSheet());
+    QVERIFY(mine.SaveSheet());
+    QCOMPARE(Stored(zhang, QStringLiteral("基本工资")).toDouble(), 150.46);
+    QVERIFY(base);
+
+    // Theirs was read before my save: refused whole, naming 张三 only.
+    type(theirs, li, 250);
+    const QString said = refusal(theirs);
+    QVERIFY2(said.contains(QStringLiteral("张三")) && !said.contains(QStringLiteral("李四")), qPrintable(said));
+    QCOMPARE(Stored(li, QStringLiteral("基本工资")).toDouble(), 200.0);
+    QCOMPARE(Stored(zhang, QStringLiteral("基本工资")).toDouble(), 150.46);
+    // Read again, it saves.
+    theirs.RefreshAt(theirs.IdFld);
+    type(theirs, li, 250);
+    QVERIFY(theirs.SaveSheet());
+
+    // A save under way on another workstation (its hold on the sheet taken, 实发 of 张三 written):
+    // mine waits for it, then refuses.
+    mine.RefreshAt(mine.IdFld);
+    type(mine, li, 260);
+    QString raced;
+    Other().Race(
+        [&](TDatabase& db) {
+            db.Select(QStringLiteral("select Id from gz_month where Id=:Id") + db.Dialect().RowLockClause(),
+                      {MakeParam(QStringLiteral("Id"), FMonthId)});
+            db.ExecSQL(QStringLiteral("update gz_monthemp set MonthPayment=1 where EmpId=1"));
+        },
+        [&] { raced = refusal(mine); });
+    QVERIFY2(raced.contains(QStringLiteral("张三")) && !raced.contains(QStringLiteral("李四")), qPrintable(raced));
+    QCOMPARE(Stored(li, QStringLiteral("基本工资")).toDouble(), 250.0);
 }
 
 // Both take the key lock of the month records before looking for a duplicate: the second sees the
