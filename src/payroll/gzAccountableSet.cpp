@@ -210,6 +210,7 @@ int TgzAccountableSet::LoadSheet(const RGzMonth& month, const QString& deptCode,
     if (month.Id > 0)
         where.AddValue(QStringLiteral("m.Id"), QStringLiteral("="), month.Id);
     FComputeNs = 0;
+    FLoaded.clear();
     const int count = Open(SheetSql(where.AndText()), where.Params());
     SetLostTime(FComputeNs / 1e9);
     ReportFailures();

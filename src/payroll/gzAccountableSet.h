@@ -121,7 +121,7 @@ private:
     std::vector<TItem> FItems;
     QHash<int, TFailure> FFailures; // by item Id, for this load
     RgzFormulaRow FRow;             // reused by every row's computation
-    qint64 FComputeNs = 0;
+    qint64 FComputeNs = 0;          // spent computing rows since the load began (LostTime)
     // By row Id: the typed values and 实发 as read from the database or last written.
-    QHash<int, QVariantList> FLoaded;          // spent computing rows since the load began (LostTime)
+    QHash<int, QVariantList> FLoaded;
 };
