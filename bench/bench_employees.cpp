@@ -68,11 +68,6 @@ void FillEmployees(bool server) {
     Db().Execute(QStringLiteral("insert into emptrials(EmpId, TestDate) select EmpId, JoinDate from empjoin"));
 }
 
-double Median(QList<double> seconds) {
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-}
-
 // Opens the list with the filter the setter fills; the median seconds and the rows of the last run.
 void MeasureList(const char* engine, const char* what, const std::function<void(TEmployeeWhere&)>& fill) {
     QList<double> seconds;

@@ -5,7 +5,6 @@
 #include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/ScriptedPrompter.h"
-#include "data/Transaction.h"
 #include "operators/CurrentOperator.h"
 #include "payroll/gzAccountable.h"
 #include "payroll/gzAccountableSet.h"
@@ -37,33 +36,6 @@ struct RFigures {
     double Save = 0;
 };
 
-double Median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-void Fill(const QList<RItemSpec>& items) {
-    const QString numbers = Db().IsServer()
-                                ? QStringLiteral("select i from generate_series(1, %1) as g(i)").arg(kEmployees)
-                                : QStringLiteral("with recursive s(i) as (select 1 union all select i+1 from s "
-                                                 "where i < %1) select i from s")
-                                      .arg(kEmployees);
-    Db().Execute(QStringLiteral("insert into department(Id, Code, Name) values (1, '01', '生产部')"));
-    Db().Execute(QStringLiteral("insert into employee(Id, Name) select i, '职员' || i from (%1) n").arg(numbers));
-    Db().Execute(QStringLiteral("insert into empjoin(EmpId, Code, DutyDeptId) select i, 'A' || i, 1 from (%1) n").arg(numbers));
-    const RgzAccount account = NewWageAccount(QStringLiteral("工资"));
-    const QList<int> ids = AddWageItems(account, items);
-    const int month = SeedWageMonth(2012, 6);
-    QRandomGenerator random(20121);
-    TTransaction transaction;
-    for (int e = 1; e <= kEmployees; ++e) {
-        const RRandomRow row = RandomSheetRow(random, items, ids);
-        SeedSheetRow(account, month, e, row.Monthemp, row.Values);
-    }
-    transaction.Commit();
-    Db().Execute(QStringLiteral("analyze"));
-}
-
 RFigures Measure(const char* engine) {
     TScriptedPrompter prompts;
     TPrompterScope scope(prompts);
@@ -73,9 +45,7 @@ RFigures Measure(const char* engine) {
         throw std::runtime_error("the bench database did not connect");
     LoadOptions();
     CurrentOperator().LoginId = QStringLiteral("sa");
-    QRandomGenerator random(7);
-    const QList<RItemSpec> items = RandomSheetItems(random, kItems, kFormulas);
-    Fill(items);
+    FillRandomSheet(kEmployees, kItems, kFormulas);
 
     RFigures f;
     QList<double> opens;

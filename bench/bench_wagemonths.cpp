@@ -8,6 +8,7 @@
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzAccountfieldsSet.h"
 #include "payroll/gzMonthSet.h"
+#include "support/BenchFigures.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,11 +78,6 @@ void FillHistory() {
         Db().Execute(QStringLiteral("update gz_accoutable%1 set f%2 = Id * %2 + 0.5")
                          .arg(VarToInt(item.value(1)))
                          .arg(VarToInt(item.value(0))));
-}
-
-double Median(QList<double> seconds) {
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
 }
 
 void Measure(const char* engine) {

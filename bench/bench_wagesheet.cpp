@@ -9,7 +9,6 @@
 #include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/ScriptedPrompter.h"
-#include "data/Transaction.h"
 #include "operators/CurrentOperator.h"
 #include "payroll/gzAccountableSet.h"
 #include "support/BenchFigures.h"
@@ -40,35 +39,6 @@ struct RFigures {
     int Differ = 0;
 };
 
-double Median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-
-void Fill(const QList<RItemSpec>& items, RgzAccount& account, QList<int>& ids, RGzMonth& month) {
-    const bool server = Db().IsServer();
-    const QString numbers = server ? QStringLiteral("select i from generate_series(1, %1) as g(i)").arg(kEmployees)
-                                   : QStringLiteral("with recursive s(i) as (select 1 union all select i+1 from s "
-                                                    "where i < %1) select i from s")
-                                         .arg(kEmployees);
-    Db().Execute(QStringLiteral("insert into department(Id, Code, Name) values (1, '01', '生产部')"));
-    Db().Execute(QStringLiteral("insert into employee(Id, Name) select i, '职员' || i from (%1) n").arg(numbers));
-    Db().Execute(QStringLiteral("insert into empjoin(EmpId, Code, DutyDeptId) select i, 'A' || i, 1 from (%1) n").arg(numbers));
-    account = NewWageAccount(QStringLiteral("工资"));
-    ids = AddWageItems(account, items);
-    month.YearX = 2012;
-    month.MonthX = 6;
-    month.Id = SeedWageMonth(month.YearX, month.MonthX);
-    QRandomGenerator random(20121);
-    TTransaction transaction;
-    for (int e = 1; e <= kEmployees; ++e) {
-        const RRandomRow row = RandomSheetRow(random, items, ids);
-        SeedSheetRow(account, month.Id, e, row.Monthemp, row.Values);
-    }
-    transaction.Commit();
-    Db().Execute(QStringLiteral("analyze"));
-}
 
 void CompareWithReference(TgzAccountableSet& set, const QList<RItemSpec>& items, const QList<int>& ids, RFigures& f) {
     TDataSet& data = set.DataSet();
@@ -101,12 +71,11 @@ RFigures Measure(const char* engine) {
         throw std::runtime_error("the bench database did not connect");
     LoadOptions();
     CurrentOperator().LoginId = QStringLiteral("sa");
-    QRandomGenerator random(7);
-    const QList<RItemSpec> items = RandomSheetItems(random, kItems, kFormulas);
-    RgzAccount account;
-    QList<int> ids;
-    RGzMonth month;
-    Fill(items, account, ids, month);
+    const RRandomSheet fixture = FillRandomSheet(kEmployees, kItems, kFormulas);
+    const QList<RItemSpec>& items = fixture.Items;
+    const QList<int>& ids = fixture.Ids;
+    const RgzAccount& account = fixture.Account;
+    const RGzMonth& month = fixture.Month;
 
     RFigures f;
     TgzAccountableSet set(account);

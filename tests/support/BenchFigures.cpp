@@ -1,4 +1,5 @@
 #include "support/BenchFigures.h"
+#include <algorithm>
 #include <QByteArray>
 #include <QFile>
 
@@ -16,4 +17,9 @@ double LapSeconds(QElapsedTimer& timer) {
     const double seconds = timer.nsecsElapsed() / 1e9;
     timer.restart();
     return seconds;
+}
+
+double Median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
 }

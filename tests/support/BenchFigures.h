@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QList>
 
 // The figures the benchmarks print.
 
@@ -8,3 +9,5 @@
 long ProcessStatusKb(const char* key);
 // Seconds since the timer last started, and starts it again for the next figure.
 double LapSeconds(QElapsedTimer& timer);
+// The middle one of the measurements (0 when there are none).
+double Median(QList<double> values);

@@ -1,4 +1,6 @@
 #include "support/RandomSheet.h"
+#include "data/Database.h"
+#include "data/Transaction.h"
 #include <QStringList>
 
 namespace {
@@ -98,4 +100,32 @@ RRandomRow RandomSheetRow(QRandomGenerator& random, const QList<RItemSpec>& item
     }
     row.Values = values.join(u';');
     return row;
+}
+
+RRandomSheet FillRandomSheet(int employees, int items, int formulas) {
+    const QString numbers = Db().IsServer()
+                                ? QStringLiteral("select i from generate_series(1, %1) as g(i)").arg(employees)
+                                : QStringLiteral("with recursive s(i) as (select 1 union all select i+1 from s "
+                                                 "where i < %1) select i from s")
+                                      .arg(employees);
+    Db().Execute(QStringLiteral("insert into department(Id, Code, Name) values (1, '01', '生产部')"));
+    Db().Execute(QStringLiteral("insert into employee(Id, Name) select i, '职员' || i from (%1) n").arg(numbers));
+    Db().Execute(QStringLiteral("insert into empjoin(EmpId, Code, DutyDeptId) select i, 'A' || i, 1 from (%1) n").arg(numbers));
+    RRandomSheet sheet;
+    QRandomGenerator itemRandom(7);
+    sheet.Items = RandomSheetItems(itemRandom, items, formulas);
+    sheet.Account = NewWageAccount(QStringLiteral("工资"));
+    sheet.Ids = AddWageItems(sheet.Account, sheet.Items);
+    sheet.Month.YearX = 2012;
+    sheet.Month.MonthX = 6;
+    sheet.Month.Id = SeedWageMonth(sheet.Month.YearX, sheet.Month.MonthX);
+    QRandomGenerator rowRandom(20121);
+    TTransaction transaction;
+    for (int e = 1; e <= employees; ++e) {
+        const RRandomRow row = RandomSheetRow(rowRandom, sheet.Items, sheet.Ids);
+        SeedSheetRow(sheet.Account, sheet.Month.Id, e, row.Monthemp, row.Values);
+    }
+    transaction.Commit();
+    Db().Execute(QStringLiteral("analyze"));
+    return sheet;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "payroll/gzMonth.h"
 #include "support/WageSheetFixtures.h"
 #include <QList>
 #include <QRandomGenerator>
@@ -17,3 +18,13 @@ struct RRandomRow {
     QString Values;
 };
 RRandomRow RandomSheetRow(QRandomGenerator& random, const QList<RItemSpec>& items, const QList<int>& ids);
+
+// The benchmarks' sheet: the employees 1 to `employees` in department 01, an account set of random
+// items, and the sheet of June 2012 with a random row for every employee.
+struct RRandomSheet {
+    QList<RItemSpec> Items;
+    RgzAccount Account;
+    QList<int> Ids;
+    RGzMonth Month;
+};
+RRandomSheet FillRandomSheet(int employees, int items, int formulas);
