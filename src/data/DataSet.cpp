@@ -246,6 +246,7 @@ void TDataSet::Edit() {
         throw EAppError(QStringLiteral("没有可以修改的记录"));
     FBuffer = FView[FCurrent]->Values;
     SetState(TState::Edit);
+    Q_EMIT EditBegun();
 }
 
 void TDataSet::Append() {

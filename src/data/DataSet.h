@@ -101,6 +101,9 @@ Q_SIGNALS:
     void RowRemoved(int row);
     void CurrentChanged(int row);
     void StateChanged();
+    // The current row enters editing, its edit buffer still as the row was. Sent even while
+    // controls are disabled: it is for the set that owns the rows, not for views.
+    void EditBegun();
     void UpdatingRecord();
 
 private:

@@ -78,6 +78,13 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount& account, QObject* parent)
     CreateFields();
     CompileFormulas();
     DataSet().SetOnCalcFields([this](TDataSet&) { CalcRow(); });
+    // A row keeps its values as read until it is edited: only then is there something to remember
+    // for the comparison of the next save.
+    connect(&DataSet(), &TDataSet::EditBegun, this, [this] {
+        const int id = IdFld->AsInteger();
+        if (!FLoaded.contains(id))
+            FLoaded.insert(id, TypedValues());
+    });
 }
 
 TgzAccountableSet::~TgzAccountableSet() = default;
@@ -218,10 +225,9 @@ int TgzAccountableSet::LoadSheet(const RGzMonth& month, const QString& deptCode,
 }
 
 void TgzAccountableSet::CalcRow() {
-    // Rows are computed as they are read in (browsing) and when a row is posted (editing); what
-    // was read in is what a save compares with the database.
-    if (DataSet().State() == TDataSet::TState::Browse)
-        FLoaded.insert(IdFld->AsInteger(), TypedValues());
+    // A row read in afresh (a load or refresh, while browsing) forgets what it held before.
+    if (!FLoaded.isEmpty() && DataSet().State() == TDataSet::TState::Browse)
+        FLoaded.remove(IdFld->AsInteger());
     QElapsedTimer timer;
     timer.start();
     const QDateTime joined = JoindateFld->AsDateTime();
@@ -337,12 +343,19 @@ void TgzAccountableSet::RequireOpenSheet(const RGzMonth& month) {
                             .arg(MonthText(month), VarToText(rows.Rows[0][1])));
 }
 
-QVariantList TgzAccountableSet::TypedValues() const {
-    QVariantList values;
+QList<TField*> TgzAccountableSet::TypedFields() const {
+    QList<TField*> fields;
     for (const TItem& item : FItems)
         if (!item.HasFormula())
-            values << item.Stored->Value();
-    values << MonthPaymentFld->Value();
+            fields << item.Stored;
+    fields << MonthPaymentFld;
+    return fields;
+}
+
+QVariantList TgzAccountableSet::TypedValues() const {
+    QVariantList values;
+    for (const TField* field : TypedFields())
+        values << field->Value();
     return values;
 }
 
@@ -374,19 +387,26 @@ void TgzAccountableSet::RequireUnchangedRows() {
                                                        "d.MonthempId=me.Id where me.MonthId=:MonthId")
                                             .arg(columns.join(QStringLiteral(", ")), FTable),
                                         {MakeParam(QStringLiteral("MonthId"), FMonth.Id)});
+    // The caller shows every row (TAllRows), so a row index reaches every row of the sheet.
     TDataSet& data = DataSet();
-    QHash<int, QString> names;
+    QHash<int, int> rowOf;
     for (int row = 0; row < data.RecordCount(); ++row)
-        names.insert(VarToInt(data.ValueAt(row, IdFld->Index())), VarToText(data.ValueAt(row, EmpNameFld->Index())));
+        rowOf.insert(VarToInt(data.ValueAt(row, IdFld->Index())), row);
+    const QList<TField*> typed = TypedFields();
     QStringList changed;
     for (const QVariantList& row : stored.Rows) {
         const int id = VarToInt(row.value(0));
-        if (!names.contains(id) || !FLoaded.contains(id))
+        const auto at = rowOf.constFind(id);
+        if (at == rowOf.constEnd())
             continue;
-        const QVariantList& loaded = FLoaded[id];
+        // A row never edited since it was read still holds what was read.
+        QVariantList loaded = FLoaded.value(id);
+        if (!FLoaded.contains(id))
+            for (const TField* field : typed)
+                loaded << data.ValueAt(*at, field->Index());
         for (int c = 0; c < texts.size(); ++c)
             if (!SameValue(row.value(c + 1), loaded.value(c), texts[c])) {
-                changed << names.value(id);
+                changed << VarToText(data.ValueAt(*at, EmpNameFld->Index()));
                 break;
             }
     }

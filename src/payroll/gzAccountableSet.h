@@ -105,7 +105,9 @@ private:
     // Compares the stored typed values and 实发 of the sheet's rows with what was read (or last
     // saved); throws, naming the employees, when another workstation changed any.
     void RequireUnchangedRows();
-    // The current row's typed item values (items without formula) and 实发, in item order.
+    // The fields a clerk types into (items without formula, in item order, and 实发), and the
+    // current row's values of them.
+    QList<TField*> TypedFields() const;
     QVariantList TypedValues() const;
     QString SheetSql(const QString& condition) const;
     // The value written for an item of the current row, rounded to the item's decimals: the
@@ -122,6 +124,7 @@ private:
     QHash<int, TFailure> FFailures; // by item Id, for this load
     RgzFormulaRow FRow;             // reused by every row's computation
     qint64 FComputeNs = 0;          // spent computing rows since the load began (LostTime)
-    // By row Id: the typed values and 实发 as read from the database or last written.
+    // By row Id, for rows edited since they were read: their typed values and 实发 as read from the
+    // database or last written.
     QHash<int, QVariantList> FLoaded;
 };
