@@ -1,4 +1,5 @@
 #include "payroll/gzAccountable.h"
+#include "ui/zqMenuButton.h"
 #include "config/EmployeeLabels.h"
 #include "config/Options.h"
 #include "config/PickListCombo.h"
@@ -137,16 +138,6 @@ QAction* TgzAccountableFrm::Action(const QString& objectName) const {
     return nullptr;
 }
 
-QToolButton* TgzAccountableFrm::MenuButton(const QString& caption, const char* name, QMenu*& menu) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setPopupMode(QToolButton::InstantPopup);
-    menu = new QMenu(button);
-    button->setMenu(menu);
-    return button;
-}
-
 void TgzAccountableFrm::BuildWindow() {
     MakeAction(QStringLiteral("打开"), "actOpen", &TgzAccountableFrm::OpenSheet);
     MakeAction(QStringLiteral("新建"), "actNew", &TgzAccountableFrm::NewSheet);
@@ -201,14 +192,14 @@ void TgzAccountableFrm::BuildToolBar(QWidget* host) {
             toolbar->addAction(Action(QString::fromLatin1(name)));
     }
     QMenu* people = nullptr;
-    toolbar->addWidget(MenuButton(QStringLiteral("人员"), "btnPeople", people));
+    toolbar->addWidget(NewMenuButton(this, QStringLiteral("人员"), "btnPeople", people));
     people->addAction(Action(QStringLiteral("actRemove")));
     people->addSeparator();
     people->addAction(Action(QStringLiteral("actImportJijian")));
     people->addAction(Action(QStringLiteral("actImportExcel")));
-    toolbar->addWidget(MenuButton(QStringLiteral("导出"), "btnExport", FExportMenu));
+    toolbar->addWidget(NewMenuButton(this, QStringLiteral("导出"), "btnExport", FExportMenu));
     toolbar->addAction(Action(QStringLiteral("actPrint")));
-    toolbar->addWidget(MenuButton(QStringLiteral("设置"), "btnSettings", FSettingsMenu));
+    toolbar->addWidget(NewMenuButton(this, QStringLiteral("设置"), "btnSettings", FSettingsMenu));
     toolbar->addSeparator();
     toolbar->addAction(Action(QStringLiteral("actExit")));
     static_cast<QVBoxLayout*>(host->layout())->addWidget(toolbar);

@@ -106,7 +106,6 @@ private:
     void BuildPages();
     void BuildImportDialog();
     QAction* MakeAction(const QString& caption, const char* name, void (TgzAccountableFrm::*method)());
-    QToolButton* MenuButton(const QString& caption, const char* name, QMenu*& menu);
     void PageChanged();
     void PageEdited();
     void HeaderEdited();

@@ -1,4 +1,5 @@
 #include "payroll/gzAccountemp.h"
+#include "ui/zqMenuButton.h"
 #include "data/CommandGuard.h"
 #include "data/DataSet.h"
 #include "data/DbValue.h"
@@ -102,7 +103,7 @@ TgzAccountempFrm::TgzAccountempFrm(QWidget* parent)
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolbar->addAction(FSave);
     toolbar->addAction(FCancel);
-    toolbar->addWidget(MenuButton(QStringLiteral("账套"), "btnAccounts", FAccountMenu));
+    toolbar->addWidget(NewMenuButton(this, QStringLiteral("账套"), "btnAccounts", FAccountMenu));
     toolbar->addAction(FRefresh);
     layout->addWidget(toolbar);
 
@@ -130,13 +131,13 @@ TgzAccountempFrm::TgzAccountempFrm(QWidget* parent)
 
     // 输出 and 设置 offer the grid's own actions, so they come after it.
     QMenu* output = nullptr;
-    toolbar->addWidget(MenuButton(QStringLiteral("输出"), "btnOutput", output));
+    toolbar->addWidget(NewMenuButton(this, QStringLiteral("输出"), "btnOutput", output));
     output->addAction(print);
     output->addSeparator();
     output->addAction(FGrid->ActionExport2Excel());
     output->addAction(FGrid->ActionExport2Html());
     QMenu* settings = nullptr;
-    toolbar->addWidget(MenuButton(QStringLiteral("设置"), "btnSettings", settings));
+    toolbar->addWidget(NewMenuButton(this, QStringLiteral("设置"), "btnSettings", settings));
     settings->addAction(FGrid->ActionColVisible());
     settings->addAction(FGrid->ActionTableStyleSave());
     settings->addSeparator();
@@ -170,16 +171,6 @@ TgzAccountempFrm::TgzAccountempFrm(QWidget* parent)
 }
 
 TgzAccountempFrm::~TgzAccountempFrm() = default;
-
-QToolButton* TgzAccountempFrm::MenuButton(const QString& caption, const char* name, QMenu*& menu) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setPopupMode(QToolButton::InstantPopup);
-    menu = new QMenu(button);
-    button->setMenu(menu);
-    return button;
-}
 
 void TgzAccountempFrm::BuildAccountMenu() {
     FAccountMenu->clear();

@@ -51,7 +51,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QToolButton* MenuButton(const QString& caption, const char* name, QMenu*& menu);
     void BuildAccountMenu();
     // Saving, cancelling and refreshing follow whether the list holds unsaved changes.
     void ShowState();
