@@ -138,8 +138,10 @@ RFigures Measure(const char* engine) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     try {
-        const RFigures lite = Measure("sqlite");
-        const RFigures pg = Measure("postgres");
+        // ZQHRM_BENCH_ENGINE=postgres (or sqlite) measures one engine alone, for profiling.
+        const QByteArray only = qgetenv("ZQHRM_BENCH_ENGINE");
+        const RFigures lite = only.isEmpty() || only == "sqlite" ? Measure("sqlite") : RFigures{};
+        const RFigures pg = only.isEmpty() || only == "postgres" ? Measure("postgres") : RFigures{};
         std::printf("wagesheet %d employees x %d items (%d formulas)   %12s %12s\n", kEmployees, kItems, kFormulas,
                     "sqlite", "postgres");
         std::printf("  load + compute, seconds                        %12.3f %12.3f\n", lite.Load, pg.Load);

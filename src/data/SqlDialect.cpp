@@ -25,8 +25,14 @@ qsizetype CopyQuoted(const QString& sql, qsizetype pos, QChar quote, QString& ou
 qsizetype CopyUntil(const QString& sql, qsizetype pos, const QString& end, QString& out) {
     const qsizetype stop = sql.indexOf(end, pos);
     const qsizetype last = stop < 0 ? sql.size() : stop + end.size();
-    out += sql.mid(pos, last - pos);
+    out += QStringView(sql).mid(pos, last - pos);
     return last;
+}
+
+// Characters that start nothing the translation looks at: copied as one run. Sheets send
+// statements of hundreds of kilobytes, mostly numbers and commas.
+bool IsPlain(QChar c) {
+    return !(c == u'\'' || c == u'"' || c == u'-' || c == u'/' || c == u'[' || c == u':' || IsIdentStart(c));
 }
 
 } // namespace
@@ -48,10 +54,10 @@ TPreparedSql TSqlDialect::Prepare(const QString& sql) const {
         } else if (c == u'[') {
             const qsizetype close = sql.indexOf(u']', i);
             if (close < 0) {
-                out += sql.mid(i);
+                out += QStringView(sql).mid(i);
                 break;
             }
-            out += server ? sql.mid(i + 1, close - i - 1) : sql.mid(i, close - i + 1);
+            out += server ? QStringView(sql).mid(i + 1, close - i - 1) : QStringView(sql).mid(i, close - i + 1);
             i = close + 1;
         } else if (c == u':' && i + 1 < sql.size() && sql[i + 1] == u':') {
             out += QStringLiteral("::");
@@ -67,13 +73,18 @@ TPreparedSql TSqlDialect::Prepare(const QString& sql) const {
             qsizetype end = i;
             while (end < sql.size() && IsIdentChar(sql[end]))
                 ++end;
-            const QString word = sql.mid(i, end - i);
-            out += (server && word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0) ? QStringLiteral("ilike")
-                                                                                             : word;
+            const QStringView word = QStringView(sql).mid(i, end - i);
+            if (server && word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
+                out += QLatin1String("ilike");
+            else
+                out += word;
             i = end;
         } else {
-            out += c;
-            ++i;
+            qsizetype end = i + 1;
+            while (end < sql.size() && IsPlain(sql[end]))
+                ++end;
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
         }
     }
     return result;

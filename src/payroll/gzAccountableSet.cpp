@@ -58,8 +58,19 @@ private:
 
 TgzFormulaValue NumberValue(const QVariant& value) {
     if (value.isNull())
-        return TgzFormulaValue::Decimal(0);
-    return TgzFormulaValue::Decimal(gzDecimal::FromDouble(value.toDouble()));
+        return TgzFormulaValue::Decimal(TgzScaled());
+    return TgzFormulaValue::FromDouble(value.toDouble());
+}
+
+// The result at the item's decimals, and the double a number column stores of it.
+TgzFormulaValue ItemNumber(const TgzFormulaValue& result, int places, double& nearest) {
+    if (const std::optional<TgzScaled> scaled = result.AsScaled())
+        if (const std::optional<TgzScaled> rounded = scaled->RoundToDouble(places, nearest))
+            return TgzFormulaValue::Decimal(*rounded);
+    const TgzDecimal exact = result.AsDecimal();
+    if (const std::optional<TgzScaled> rounded = TgzScaled::RoundDecimal(exact, places, nearest))
+        return TgzFormulaValue::Decimal(*rounded);
+    return TgzFormulaValue::Decimal(gzDecimal::RoundToDouble(exact, places, nearest));
 }
 
 TgzFormulaValue TextValue(const QVariant& value) {
@@ -259,41 +270,47 @@ void TgzAccountableSet::CalcItems() {
             continue;
         }
         QVariant shown;
-        TgzFormulaValue value = item.IsText() ? TgzFormulaValue::Text(QString()) : TgzFormulaValue::Decimal(0);
-        try {
-            if (!item.CompileError.isEmpty())
-                throw EgzFormulaError(item.CompileError, -1);
-            const TgzFormulaValue result = item.Formula.Evaluate(FRow);
-            if (!result.IsNull()) {
-                if (item.IsText()) {
-                    const QString text = result.ToText();
-                    if (text.size() > kTextItemSize)
-                        throw EgzFormulaError(QStringLiteral("结果超过 %1 个字").arg(kTextItemSize), -1);
-                    if (text != QStringLiteral("0")) {
-                        shown = text;
-                        value = TgzFormulaValue::Text(text);
-                    }
-                } else {
-                    if (result.Type() != TgzType::Integer && result.Type() != TgzType::Decimal)
-                        throw EgzFormulaError(QStringLiteral("结果不是数值"), -1);
-                    double nearest = 0;
-                    const TgzDecimal rounded = gzDecimal::RoundToDouble(result.AsDecimal(), item.Field.Xiaoshu, nearest);
-                    // A whole-number item shows a zero result empty; with decimals it shows 0.00.
-                    if (!(item.Field.Xiaoshu <= 0 && rounded == 0)) {
-                        shown = nearest;
-                        value = TgzFormulaValue::Decimal(rounded);
-                    }
-                }
-            }
-        } catch (const EgzFormulaError& e) {
-            failed += QStringLiteral("%1,").arg(item.Field.Id);
-            NoteFailure(item, e.Reason());
-            shown = QVariant();
+        TgzFormulaValue value = item.IsText() ? TgzFormulaValue::Text(QString()) : TgzFormulaValue::Decimal(TgzScaled());
+        const QString failure = ComputeItem(item, shown, value);
+        if (!failure.isEmpty()) {
+            failed += QString::number(item.Field.Id) + u',';
+            NoteFailure(item, failure);
         }
         item.Shown->SetValue(shown);
         FRow.Items.push_back(std::move(value));
     }
     FailedItemsFld->SetValue(failed.isEmpty() ? QVariant() : QVariant(u',' + failed));
+}
+
+QString TgzAccountableSet::ComputeItem(const TItem& item, QVariant& shown, TgzFormulaValue& value) const {
+    if (!item.CompileError.isEmpty())
+        return item.CompileError;
+    std::optional<EgzFormulaError> error;
+    const TgzFormulaValue result = item.Formula.Evaluate(FRow, error);
+    if (error)
+        return error->Reason();
+    if (result.IsNull())
+        return {};
+    if (item.IsText()) {
+        const QString text = result.ToText();
+        if (text.size() > kTextItemSize)
+            return QStringLiteral("结果超过 %1 个字").arg(kTextItemSize);
+        if (text != QStringLiteral("0")) {
+            shown = text;
+            value = TgzFormulaValue::Text(text);
+        }
+        return {};
+    }
+    if (result.Type() != TgzType::Integer && result.Type() != TgzType::Decimal)
+        return QStringLiteral("结果不是数值");
+    double nearest = 0;
+    TgzFormulaValue rounded = ItemNumber(result, item.Field.Xiaoshu, nearest);
+    // A whole-number item shows a zero result empty; with decimals it shows 0.00.
+    if (!(item.Field.Xiaoshu <= 0 && rounded.IsZeroNumber())) {
+        shown = nearest;
+        value = std::move(rounded);
+    }
+    return {};
 }
 
 void TgzAccountableSet::NoteFailure(const TItem& item, const QString& reason) {
@@ -425,7 +442,7 @@ QVariant TgzAccountableSet::SavedValue(const TItem& item, const QString& failedI
     if (std::trunc(number) == number)
         return number;
     double nearest = 0;
-    gzDecimal::RoundToDouble(gzDecimal::FromDouble(number), item.Field.Xiaoshu, nearest);
+    ItemNumber(TgzFormulaValue::FromDouble(number), item.Field.Xiaoshu, nearest);
     return nearest;
 }
 

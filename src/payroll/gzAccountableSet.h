@@ -99,6 +99,8 @@ private:
     void CompileFormulas();
     void CalcRow();
     void CalcItems();
+    // The formula item's result for the current row into shown and value; why not, when it fails.
+    QString ComputeItem(const TItem& item, QVariant& shown, TgzFormulaValue& value) const;
     void NoteFailure(const TItem& item, const QString& reason);
     // Holds the month's header until the commit; refuses a locked, checked or deleted sheet.
     static void RequireOpenSheet(const RGzMonth& month);

@@ -10,18 +10,21 @@ namespace {
 
 using TValue = TgzFormulaValue;
 
-[[noreturn]] void Fail(const RgzNode& node, const QString& reason) {
-    throw EgzFormulaError(reason, node.Position);
-}
-
+// Walks the tree for one row. A failure is noted rather than thrown: from then on every node
+// answers NULL at once, and the caller reports the failure instead of the value. Sheets where
+// many rows divide by an empty item then cost no more than any other.
 class TEvaluator {
 public:
     explicit TEvaluator(const RgzFormulaRow& row) : FRow(row) {}
 
+    const std::optional<EgzFormulaError>& Error() const { return FError; }
+
     TValue Eval(const RgzNode& node) {
+        if (FError)
+            return {};
         TValue v = Raw(node);
         if (node.ValueType == TgzType::Decimal && v.Type() == TgzType::Integer)
-            return TValue::Decimal(v.AsDecimal());
+            return TValue::Decimal(TgzScaled(v.AsInteger(), 0));
         return v;
     }
 
@@ -31,23 +34,32 @@ private:
     TValue Row(int index) const;
     QString PartText(const RgzTextPart& part) const;
     TValue Arithmetic(const RgzNode& node);
+    static std::optional<TgzScaled> ScaledArithmetic(RgzNode::Kind kind, const TgzScaled& x, const TgzScaled& y);
     TValue IntegerArithmetic(const RgzNode& node, qint64 a, qint64 b);
     TValue Logic(const RgzNode& node);
     static TValue Compare(TgzCompare op, const TValue& a, const TValue& b);
     TValue Between(const RgzNode& node);
     TValue Case(const RgzNode& node);
     TValue Call(const RgzNode& node);
+    TValue Fail(const RgzNode& node, const QString& reason);
 
     const RgzFormulaRow& FRow;
+    std::optional<EgzFormulaError> FError;
 };
+
+TValue TEvaluator::Fail(const RgzNode& node, const QString& reason) {
+    if (!FError)
+        FError.emplace(reason, node.Position);
+    return {};
+}
 
 TValue TEvaluator::Item(const RgzNode& node) const {
     const bool text = node.ValueType == TgzType::Text;
     if (std::size_t(node.Index) >= FRow.Items.size())
-        return text ? TValue::Text(QString()) : TValue::Decimal(0);
+        return text ? TValue::Text(QString()) : TValue::Decimal(TgzScaled());
     const TValue& v = FRow.Items[std::size_t(node.Index)];
     if (v.IsNull())
-        return text ? TValue::Text(QString()) : TValue::Decimal(0);
+        return text ? TValue::Text(QString()) : TValue::Decimal(TgzScaled());
     if (text)
         return v.Type() == TgzType::Text ? v : TValue::Text(v.ToText());
     if (v.Type() == TgzType::Text) {
@@ -70,7 +82,11 @@ TValue TEvaluator::Row(int index) const {
     case TgzRowValue::EmployType:
         return TValue::Text(FRow.EmployType);
     case TgzRowValue::Jijian:
-        return FRow.Jijian.IsNull() ? TValue::Decimal(0) : TValue::Decimal(FRow.Jijian.AsDecimal());
+        if (FRow.Jijian.IsNull())
+            return TValue::Decimal(TgzScaled());
+        if (FRow.Jijian.Type() == TgzType::Integer)
+            return TValue::Decimal(TgzScaled(FRow.Jijian.AsInteger(), 0));
+        return FRow.Jijian;
     }
     return {};
 }
@@ -102,14 +118,27 @@ TValue TEvaluator::IntegerArithmetic(const RgzNode& node, qint64 a, qint64 b) {
         break;
     default:
         if (b == 0)
-            Fail(node, QStringLiteral("除数为零."));
+            return Fail(node, QStringLiteral("除数为零."));
         overflow = a == std::numeric_limits<qint64>::min() && b == -1;
         r = overflow ? 0 : a / b; // whole numbers divide as whole numbers, towards zero
         break;
     }
     if (overflow)
-        Fail(node, QStringLiteral("整数超出范围."));
+        return Fail(node, QStringLiteral("整数超出范围."));
     return TValue::Integer(r);
+}
+
+std::optional<TgzScaled> TEvaluator::ScaledArithmetic(RgzNode::Kind kind, const TgzScaled& x, const TgzScaled& y) {
+    switch (kind) {
+    case RgzNode::Kind::Add:
+        return TgzScaled::Add(x, y);
+    case RgzNode::Kind::Subtract:
+        return TgzScaled::Subtract(x, y);
+    case RgzNode::Kind::Multiply:
+        return TgzScaled::Multiply(x, y);
+    default:
+        return TgzScaled::Divide(x, y);
+    }
 }
 
 TValue TEvaluator::Arithmetic(const RgzNode& node) {
@@ -119,6 +148,14 @@ TValue TEvaluator::Arithmetic(const RgzNode& node) {
         return {};
     if (node.ValueType == TgzType::Integer)
         return IntegerArithmetic(node, a.AsInteger(), b.AsInteger());
+    if (const std::optional<TgzScaled> x = a.AsScaled()) {
+        if (const std::optional<TgzScaled> y = b.AsScaled()) {
+            if (node.Type == RgzNode::Kind::Divide && y->IsZero())
+                return Fail(node, QStringLiteral("除数为零."));
+            if (const std::optional<TgzScaled> r = ScaledArithmetic(node.Type, *x, *y))
+                return TValue::Decimal(*r);
+        }
+    }
     const TgzDecimal x = a.AsDecimal();
     const TgzDecimal y = b.AsDecimal();
     switch (node.Type) {
@@ -130,7 +167,7 @@ TValue TEvaluator::Arithmetic(const RgzNode& node) {
         return TValue::Decimal(x * y);
     default:
         if (y == 0)
-            Fail(node, QStringLiteral("除数为零."));
+            return Fail(node, QStringLiteral("除数为零."));
         return TValue::Decimal(gzDecimal::Quotient(x, y));
     }
 }
@@ -219,7 +256,15 @@ TValue TEvaluator::Call(const RgzNode& node) {
     args.reserve(node.Args.size());
     for (const auto& arg : node.Args)
         args.push_back(Eval(*arg));
-    return gzFormulaFunctions::Call(node, args);
+    if (FError)
+        return {};
+    try {
+        return gzFormulaFunctions::Call(node, args);
+    } catch (const EgzFormulaError& e) {
+        if (!FError)
+            FError = e;
+        return {};
+    }
 }
 
 TValue TEvaluator::Raw(const RgzNode& node) {
@@ -242,9 +287,12 @@ TValue TEvaluator::Raw(const RgzNode& node) {
             return {};
         if (v.Type() == TgzType::Integer) {
             if (v.AsInteger() == std::numeric_limits<qint64>::min())
-                Fail(node, QStringLiteral("整数超出范围."));
+                return Fail(node, QStringLiteral("整数超出范围."));
             return TValue::Integer(-v.AsInteger());
         }
+        if (const std::optional<TgzScaled> x = v.AsScaled())
+            if (const std::optional<TgzScaled> r = x->Negated())
+                return TValue::Decimal(*r);
         return TValue::Decimal(-v.AsDecimal());
     }
     case RgzNode::Kind::Add:
@@ -316,6 +364,10 @@ void WidenConstants(RgzNode& node) {
         }
         WidenConstants(*arg);
     }
+    // Decimal literals that fit go the quick way with the row's amounts.
+    if (node.Type == RgzNode::Kind::Constant && node.Value.Type() == TgzType::Decimal && !node.Value.AsScaled())
+        if (const std::optional<TgzScaled> scaled = TgzScaled::FromDecimal(node.Value.AsDecimal()))
+            node.Value = TgzFormulaValue::Decimal(*scaled);
 }
 
 } // namespace
@@ -341,9 +393,24 @@ TgzType TgzFormula::ResultType() const {
 }
 
 TgzFormulaValue TgzFormula::Evaluate(const RgzFormulaRow& row) const {
+    std::optional<EgzFormulaError> error;
+    TgzFormulaValue value = Evaluate(row, error);
+    if (error)
+        throw *error;
+    return value;
+}
+
+TgzFormulaValue TgzFormula::Evaluate(const RgzFormulaRow& row, std::optional<EgzFormulaError>& error) const {
+    error.reset();
     if (!FRoot)
         return {};
-    return TEvaluator(row).Eval(*FRoot);
+    TEvaluator evaluator(row);
+    TgzFormulaValue value = evaluator.Eval(*FRoot);
+    if (evaluator.Error()) {
+        error = evaluator.Error();
+        return {};
+    }
+    return value;
 }
 
 QString TgzFormula::Marked(const QString& text, qsizetype position) {

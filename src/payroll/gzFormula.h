@@ -1,7 +1,9 @@
 #pragma once
+#include "payroll/gzFormulaError.h"
 #include "payroll/gzFormulaValue.h"
 #include <QList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct RgzNode;
@@ -35,6 +37,8 @@ public:
     const QString& Text() const { return FText; }
     TgzType ResultType() const;
     TgzFormulaValue Evaluate(const RgzFormulaRow& row) const;
+    // The same, with a failure handed back in error instead of thrown (a sheet may hold many).
+    TgzFormulaValue Evaluate(const RgzFormulaRow& row, std::optional<EgzFormulaError>& error) const;
 
     // The text with a mark where the fault is, for messages: "基本工资+→应发合计".
     static QString Marked(const QString& text, qsizetype position);

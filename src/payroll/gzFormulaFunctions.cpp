@@ -83,6 +83,10 @@ TgzFormulaValue RoundOrTrunc(const RgzNode& call, const std::vector<TgzFormulaVa
     const qint64 places = args.size() > 1 ? args[1].AsInteger() : 0;
     if (places < -kMaxPlaces || places > kMaxPlaces)
         Fail(call, QStringLiteral("小数位数只能在 -%1 到 %1 之间.").arg(kMaxPlaces));
+    if (args[0].Type() == TgzType::Decimal)
+        if (const std::optional<TgzScaled> scaled = args[0].AsScaled())
+            if (const std::optional<TgzScaled> r = round ? scaled->Round(int(places)) : scaled->Trunc(int(places)))
+                return TgzFormulaValue::Decimal(*r);
     const TgzDecimal value = args[0].AsDecimal();
     const TgzDecimal result = round ? gzDecimal::Round(value, int(places)) : gzDecimal::Trunc(value, int(places));
     if (args[0].Type() == TgzType::Integer)

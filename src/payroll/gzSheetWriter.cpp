@@ -1,6 +1,7 @@
 #include "payroll/gzSheetWriter.h"
 #include "data/Database.h"
 #include "data/Errors.h"
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -8,17 +9,24 @@ constexpr int kMaxRows = 200;
 // Bound texts per statement: the SQLite driver looks each parameter up among all of them.
 constexpr int kMaxParameters = 400;
 
-// Numbers travel as literals: binding costs more per value than the statement itself, and a number
-// written with 17 significant digits reads back as the very same double.
-QString NumberLiteral(const QVariant& value, bool integer) {
-    if (value.isNull())
-        return QStringLiteral("null");
-    if (integer)
-        return QString::number(value.toLongLong());
-    const double number = value.toDouble();
-    if (!std::isfinite(number))
-        throw EAppError(QStringLiteral("数值无效, 没有保存."));
-    return QString::number(number, 'g', 17);
+// Numbers travel as literals: binding costs more per value than the statement itself. The
+// shortest text that reads back as the very same double keeps the statement small.
+void AppendNumber(QString& sql, const QVariant& value, bool integer) {
+    if (value.isNull()) {
+        sql += QLatin1String("null");
+        return;
+    }
+    char buffer[32];
+    std::to_chars_result written{};
+    if (integer) {
+        written = std::to_chars(buffer, buffer + sizeof buffer, value.toLongLong());
+    } else {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            throw EAppError(QStringLiteral("数值无效, 没有保存."));
+        written = std::to_chars(buffer, buffer + sizeof buffer, number);
+    }
+    sql += QLatin1String(buffer, written.ptr - buffer);
 }
 } // namespace
 
@@ -62,7 +70,8 @@ void TgzSheetWriter::Flush(TDatabase& db) {
         return;
     }
     // update T set a=v.a, b=v.b from (values (cast(12 as integer), cast(3000.5 as real), cast(:p0 as
-    // text)), ...) v where T.Id=v.Id. SQLite cannot name the columns of a values list: they are column1, column2, ...
+    // text)), (13, 2000, :p1), ...) v where T.Id=v.Id. The first row's casts type the columns for
+    // every row. SQLite cannot name the columns of a values list: they are column1, column2, ...
     const bool server = db.IsServer();
     auto source = [&](int index) {
         return server ? QStringLiteral("v.%1").arg(index == 0 ? FKey : FColumns[index - 1].Name)
@@ -72,22 +81,27 @@ void TgzSheetWriter::Flush(TDatabase& db) {
     for (int c = 0; c < FColumns.size(); ++c)
         assignments << QStringLiteral("%1=%2").arg(FColumns[c].Name, source(c + 1));
     QString sql = QStringLiteral("update %1 set %2 from (values ").arg(FTable, assignments.join(u','));
+    sql.reserve(sql.size() + FRows.size() * (FColumns.size() + 1) * 12);
     TDBParameters params;
-    const QString integer = Cast(db, Integer);
+    const auto append = [&](const QVariant& value, TKind kind, bool typed) {
+        if (typed)
+            sql += QLatin1String("cast(");
+        if (kind == Text) {
+            const QString name = QStringLiteral("p%1").arg(params.size());
+            sql += u':' + name;
+            params << MakeParam(name, value);
+        } else {
+            AppendNumber(sql, value, kind == Integer);
+        }
+        if (typed)
+            sql += QStringLiteral(" as %1)").arg(Cast(db, kind));
+    };
     for (qsizetype r = 0; r < FRows.size(); ++r) {
-        if (r > 0)
-            sql += u',';
-        sql += QStringLiteral("(cast(%1 as %2)").arg(NumberLiteral(FRows[r].first, true), integer);
+        sql += r > 0 ? QLatin1String(",(") : QLatin1String("(");
+        append(FRows[r].first, Integer, r == 0);
         for (qsizetype c = 0; c < FColumns.size(); ++c) {
-            const QVariant& value = FRows[r].second[c];
-            QString item;
-            if (FColumns[c].Kind == Text) {
-                item = QStringLiteral(":p%1").arg(params.size());
-                params << MakeParam(item.mid(1), value);
-            } else {
-                item = NumberLiteral(value, FColumns[c].Kind == Integer);
-            }
-            sql += QStringLiteral(",cast(%1 as %2)").arg(item, Cast(db, FColumns[c].Kind));
+            sql += u',';
+            append(FRows[r].second[c], FColumns[c].Kind, r == 0);
         }
         sql += u')';
     }

@@ -11,10 +11,13 @@ const QList<RgzFormulaItem> kItems{{QStringLiteral("工资"), false},
                                    {QStringLiteral("扣款"), false},
                                    {QStringLiteral("岗位名称"), true}};
 
-RgzFormulaRow Row(const QVariant& pay, const QVariant& deduction, const QString& post) {
+// Amounts come as scaled whole numbers, or as 28-digit decimals: both ways must agree.
+RgzFormulaRow Row(const QVariant& pay, const QVariant& deduction, const QString& post, bool scaled = true) {
     RgzFormulaRow row;
-    const auto number = [](const QVariant& v) {
-        return v.isNull() ? TgzFormulaValue() : TgzFormulaValue::Decimal(gzDecimal::FromDouble(v.toDouble()));
+    const auto number = [scaled](const QVariant& v) {
+        if (v.isNull())
+            return TgzFormulaValue();
+        return scaled ? TgzFormulaValue::FromDouble(v.toDouble()) : TgzFormulaValue::Decimal(gzDecimal::FromDouble(v.toDouble()));
     };
     row.Items = {number(pay), number(deduction), post.isNull() ? TgzFormulaValue() : TgzFormulaValue::Text(post)};
     row.AgeOfWork = 8;
@@ -131,15 +134,20 @@ void TestGzFormula::values_data() {
     QTest::newRow("keywords ignore case") << "CASE WHEN 1=1 THEN Round(1.25, 1) END" << "d:1.3";
     QTest::newRow("backslash is plain text") << "'a\\'" << "t:a\\";
     QTest::newRow("a null earlier item is 0") << "扣款+1" << "d:1";
+    QTest::newRow("an exact quotient of amounts") << "工资/8" << "d:375";
+    QTest::newRow("a product beyond 19 digits") << "工资 * 1e15 * 1e10" << "d:30000000000000000000000000000";
+    QTest::newRow("more than 18 decimals") << "0.000000000000000001 * 0.5 + 工资" << "d:3000.0000000000000000005";
+    QTest::newRow("a sum beyond 19 digits") << "工资 * 3000000000000000 + 工资 * 3000000000000000" << "d:18000000000000000000";
+    QTest::newRow("round a decimal to tens") << "round(工资 + 4.5, -1)" << "d:3000";
+    QTest::newRow("compare decimals of different scales") << "工资 + 0.001 > 3000.0009" << "b:true";
 }
 
 void TestGzFormula::values() {
     QFETCH(QString, formula);
     QFETCH(QString, expected);
-    const RgzFormulaRow row = QTest::currentDataTag() == QByteArray("a null earlier item is 0")
-                                  ? Row(3000, QVariant(), QStringLiteral("经理"))
-                                  : Row(3000, -100, QStringLiteral("经理"));
-    QCOMPARE(Run(formula, row), expected);
+    const QVariant deduction = QTest::currentDataTag() == QByteArray("a null earlier item is 0") ? QVariant() : QVariant(-100);
+    for (bool scaled : {true, false})
+        QCOMPARE(Run(formula, Row(3000, deduction, QStringLiteral("经理"), scaled)), expected);
 }
 
 void TestGzFormula::refusals_data() {
