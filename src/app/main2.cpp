@@ -385,10 +385,13 @@ void Tmain2Frm::SetLoginId(const QString& loginId) {
 }
 
 bool Tmain2Frm::Login() {
+    // Unsaved work is settled before the dialog, so a cancelled login leaves every window as it was.
+    if (!MayCloseAllChildren())
+        return false;
     const bool accepted = RunLogin ? RunLogin() : ::RunLogin();
     if (!accepted)
         return false;
-    CloseAllChildren();
+    CloseAllChildren(true);
     SetLoginId(CurrentOperator().LoginId);
     return true;
 }
@@ -416,10 +419,23 @@ QList<QWidget*> Tmain2Frm::ModuleWindows() const {
     return windows;
 }
 
-void Tmain2Frm::CloseAllChildren() {
+void Tmain2Frm::CloseAllChildren(bool asked) {
+    const QList<QWidget*> windows = ModuleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        auto* window = static_cast<TWinFrm*>(*it);
+        if (asked)
+            window->CloseAsked();
+        else
+            window->close();
+    }
+}
+
+bool Tmain2Frm::MayCloseAllChildren() {
     const QList<QWidget*> windows = ModuleWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        (*it)->close();
+        if (!static_cast<TWinFrm*>(*it)->MayClose())
+            return false;
+    return true;
 }
 
 void Tmain2Frm::RebuildToolsMenu() {
@@ -518,6 +534,11 @@ void Tmain2Frm::keyPressEvent(QKeyEvent* event) {
 }
 
 void Tmain2Frm::closeEvent(QCloseEvent* event) {
+    // A window whose unsaved work the user keeps keeps the program running too.
+    if (!FExited && !MayCloseAllChildren()) {
+        event->ignore();
+        return;
+    }
     RunExitSequence();
     QMainWindow::closeEvent(event);
 }
@@ -526,7 +547,7 @@ void Tmain2Frm::RunExitSequence() {
     if (FExited)
         return;
     FExited = true;
-    CloseAllChildren();
+    CloseAllChildren(true);
     hide();
     // Each step runs even when an earlier one failed; the database is closed last.
     RunCommand([this] { FFacade.CountUse(); });

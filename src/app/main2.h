@@ -31,7 +31,11 @@ public:
     QString LoginId() const { return FLoginId; }
     void SetLoginId(const QString& loginId);
 
-    void CloseAllChildren();
+    // Closes the module windows, last opened first; each asks about its unsaved work unless asked
+    // is set because MayCloseAllChildren has just settled it.
+    void CloseAllChildren(bool asked = false);
+    // Settles every module window's unsaved work without closing any: false as soon as one is kept.
+    bool MayCloseAllChildren();
     void RebuildToolsMenu();
     void RebuildWindowMenu();
     void ShowHint(const QString& text);

@@ -910,16 +910,12 @@ void TgzAccountableFrm::ImportPicked() {
     PickEmployee(0, [this](const REmployee& employee) { return FImport(employee); }, this, FPickerRunner);
 }
 
-void TgzAccountableFrm::closeEvent(QCloseEvent* event) {
-    // A save that fails on the way out keeps the window open with its edits.
+// A save that fails on the way out keeps the window open with its edits.
+bool TgzAccountableFrm::MayClose() {
     bool close = static_cast<bool>(FImport);
     if (!FImport)
         RunCommand([this, &close] { close = MayLeave(); });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    TWinFrm::closeEvent(event);
+    return close;
 }
 
 void ShowWageSheets(QWidget* parent) {

@@ -94,8 +94,8 @@ public:
     // Replaces the employee picker's modal step of 选择 (tests).
     void SetPickerRunner(std::function<bool(TEmpPickFrm&)> runner) { FPickerRunner = std::move(runner); }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+public:
+    bool MayClose() override;
 
 private:
     struct TPage;

@@ -283,7 +283,7 @@ void TgzAccountempFrm::ResetFilter() { FFilter->Reset(); }
 void TgzAccountempFrm::Print() { PrintReports({&FEmployees->DataSet()}, ReportGroup, this); }
 
 // Changes nobody saved are not lost by closing the window.
-void TgzAccountempFrm::closeEvent(QCloseEvent* event) {
+bool TgzAccountempFrm::MayClose() {
     bool close = true;
     RunCommand([this, &close] {
         FEmployees->PostIfEditing();
@@ -304,11 +304,7 @@ void TgzAccountempFrm::closeEvent(QCloseEvent* event) {
             close = !FEmployees->IsModified();
         }
     });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    TWinFrm::closeEvent(event);
+    return close;
 }
 
 void ShowAccountMembers(QWidget* parent) {

@@ -47,8 +47,8 @@ public:
     // Replaces the finder's modal step (tests).
     void SetFinderRunner(TEmpFindFrm::TRunner runner) { FFinderRunner = std::move(runner); }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+public:
+    bool MayClose() override;
 
 private:
     void BuildAccountMenu();

@@ -461,7 +461,7 @@ void TgzEmpEditFrm::Print() {
     PrintReports({&employee.DataSet(), &photo.DataSet(), &images.DataSet()}, kReportGroup, this);
 }
 
-void TgzEmpEditFrm::closeEvent(QCloseEvent* event) {
+bool TgzEmpEditFrm::MayClose() {
     if (Editing()) {
         TMessageRequest request;
         request.Caption = ApplicationTitle();
@@ -470,17 +470,13 @@ void TgzEmpEditFrm::closeEvent(QCloseEvent* event) {
         request.Buttons = {TPromptButton::Yes, TPromptButton::No, TPromptButton::Cancel};
         request.DefaultButton = TPromptButton::Yes;
         const TPromptButton answer = Prompter().Message(request);
-        if (answer == TPromptButton::Cancel) {
-            event->ignore();
-            return;
-        }
+        if (answer == TPromptButton::Cancel)
+            return false;
         if (answer == TPromptButton::Yes) {
             RunCommand([this] { Save(); });
-            if (Editing()) {
-                event->ignore();
-                return;
-            }
+            if (Editing())
+                return false;
         }
     }
-    TWinFrm::closeEvent(event);
+    return true;
 }

@@ -77,8 +77,8 @@ public:
     QAction* PrintAction() const { return FPrint; }
     QAction* ExitAction() const { return FExit; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+public:
+    bool MayClose() override;
 
 private:
     QWidget* BuildFields();

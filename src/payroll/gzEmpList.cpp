@@ -177,12 +177,15 @@ void TgzEmplistFrm::DeleteEmployee() {
     FEmployees->DeleteEmployee(FEmployees->EmpIdFld->AsInteger());
 }
 
+// The editor belongs to the list: its unsaved employee is settled before the list goes.
+bool TgzEmplistFrm::MayClose() {
+    return !FEditor || !FEditor->isVisible() || FEditor->MayClose();
+}
+
 void TgzEmplistFrm::closeEvent(QCloseEvent* event) {
-    if (FEditor && FEditor->isVisible() && !FEditor->close()) {
-        event->ignore();
-        return;
-    }
     TWinFrm::closeEvent(event);
+    if (event->isAccepted() && FEditor)
+        FEditor->CloseAsked();
 }
 
 void TgzEmplistFrm::Print() { PrintReports({&FEmployees->DataSet()}, ReportGroup, this); }

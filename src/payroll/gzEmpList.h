@@ -37,8 +37,10 @@ public:
     // Replaces the finder's modal step (tests).
     void SetFinderRunner(TEmpFindFrm::TRunner runner) { FFinderRunner = std::move(runner); }
 
-protected:
     // The editor goes with the list: a change it holds is offered for saving first.
+    bool MayClose() override;
+
+protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -6,4 +6,16 @@ class TWinFrm : public TaFrm {
     Q_OBJECT
 public:
     explicit TWinFrm(QWidget* parent = nullptr);
+
+    // Settles unsaved work as closing would (asks, saves), without closing: false when the user
+    // keeps the window, by cancelling or because the save failed.
+    virtual bool MayClose() { return true; }
+    // Closes without asking again, for a caller that already has MayClose's yes.
+    bool CloseAsked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool FAsked = false;
 };

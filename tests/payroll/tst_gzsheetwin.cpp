@@ -1,3 +1,5 @@
+#include "app/Facade.h"
+#include "app/main2.h"
 #include "config/Options.h"
 #include "data/CommandGuard.h"
 #include "data/DataSet.h"
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void waysOutAskAndCancelKeepsTheEdits_data();
     void waysOutAskAndCancelKeepsTheEdits();
     void answeringYesSavesEveryEditedPageNoDropsThem();
+    void loggingInAgainOrClosingTheProgramAsksFirst();
     void saveWritesTheCurrentPageOnly();
     void cancelReadsAgainAndDeleteClosesTheSheet();
     void longSaveAndImportShowProgress();
@@ -361,6 +364,71 @@ void TestGzSheetWin::waysOutAskAndCancelKeepsTheEdits() {
     QCOMPARE(Stored(QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 200.0);
     QCOMPARE(Count(QStringLiteral("select count(*) from gz_month")), months);
     QVERIFY(!VarToBool(Db().SelectValue(QStringLiteral("select Locked from gz_month where Id=%1").arg(id))));
+}
+
+void TestGzSheetWin::loggingInAgainOrClosingTheProgramAsksFirst() {
+    const int id = SeedSheet();
+    Tmall facade;
+    Tmain2Frm main(facade);
+    main.show();
+    auto* window = new TgzAccountableFrm(&main);
+    const QPointer<TgzAccountableFrm> watch(window);
+    window->SetDialogRunner(&TestGzSheetWin::Drive);
+    window->show();
+    window->ShowMonth([&] {
+        RGzMonth m;
+        m.Id = id;
+        return m;
+    }());
+    Type(*window, QStringLiteral("张三"), QStringLiteral("奖金"), QStringLiteral("999"));
+    int logins = 0;
+    bool accept = false;
+    main.RunLogin = [&] {
+        ++logins;
+        return accept;
+    };
+    const QStringList question{QStringLiteral("\r\n2012年4月工资表已修改, 是否保存?\t\t")};
+    const auto keptAsItWas = [&] {
+        QVERIFY(watch && watch->isVisible());
+        QCOMPARE(window->State(), TgzAccountableFrm::Modified);
+        QCOMPARE(Shown(*window, QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 999.0);
+        QCOMPARE(Stored(QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 200.0);
+    };
+
+    // Cancel: the login dialog does not even come up.
+    Prompts().Clear();
+    Prompts().ButtonAnswers.enqueue(TPromptButton::Cancel);
+    QVERIFY(!main.Login());
+    QCOMPARE(Prompts().Texts(), question);
+    QCOMPARE(logins, 0);
+    keptAsItWas();
+
+    // "No", then the login is cancelled: the values the clerk typed are still there.
+    Prompts().Clear();
+    Prompts().ButtonAnswers.enqueue(TPromptButton::No);
+    QVERIFY(!main.Login());
+    QCOMPARE(logins, 1);
+    keptAsItWas();
+
+    // Closing the program, cancelled: it keeps running with the window and its edits.
+    Prompts().Clear();
+    Prompts().ButtonAnswers.enqueue(TPromptButton::Cancel);
+    QVERIFY(!main.close());
+    QCOMPARE(Prompts().Texts(), question);
+    QVERIFY(main.isVisible());
+    QVERIFY(Db().IsConnected());
+    keptAsItWas();
+
+    // "Yes" and a new login: saved once, not asked again, and the window goes.
+    Prompts().Clear();
+    Prompts().ButtonAnswers.enqueue(TPromptButton::Yes);
+    accept = true;
+    QVERIFY(main.Login());
+    QCOMPARE(Prompts().Texts(), question);
+    QCOMPARE(Stored(QStringLiteral("张三"), QStringLiteral("奖金")).toDouble(), 999.0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!watch);
+    main.hide();
 }
 
 void TestGzSheetWin::answeringYesSavesEveryEditedPageNoDropsThem() {
