@@ -10,6 +10,7 @@ constexpr double kMmPerLatinChar = 2.0; // at 10 pt, with room to spare
 constexpr double kMmPerWideChar = 3.8;
 constexpr double kDetailIndent = 8; // mm a table under a master's record sits to the right of it
 constexpr double kGapAbove = 3;     // mm between a table and the one above it
+constexpr double kStripGap = 6;     // mm below a payslip strip, the cut line in its middle
 
 double TextWidth(const QString& text) {
     double width = 0;
@@ -322,5 +323,24 @@ TReportDocument TReportAutoLayout::Build(const QList<TSource>& sets, const QStri
         bands << *summary;
     bands << FooterBand(printable);
     doc.Bands = bands;
+    return doc;
+}
+
+TReportDocument TReportAutoLayout::BuildStrips(const TDataSet& dataSet, const QString& title,
+                                               const QString& dataSetName) {
+    TReportDocument doc;
+    doc.Title = title;
+    doc.Page.SetPaper(QPageSize::A4);
+    TTable table = Measure(dataSet, dataSetName);
+    doc.Page.Landscape = table.Total > doc.Page.PrintableWidth();
+    const double printable = doc.Page.PrintableWidth();
+    Fit(table, printable, 0);
+    TReportBand header = HeaderBand(table, 0);
+    header.PrintOnEveryPage = false; // every strip carries its own
+    TReportBand detail = DetailBand(table);
+    detail.RepeatColumnHeader = true;
+    detail.CutLine = true;
+    detail.CutGap = kStripGap;
+    doc.Bands = {TitleBand(title, printable), header, detail, FooterBand(printable)};
     return doc;
 }

@@ -26,10 +26,10 @@ struct TReportBand {
     bool KeepTogether = false; // a group header keeps its whole group on one page when it fits
     bool StartNewPage = false;
     bool PrintOnEveryPage = false; // column and group headers: reprinted at the top of each new page
-    // Payslip strips: the column header printed above every record, a cut line between records.
+    // Payslip strips: the column header printed above every record, a cut line below each record.
     bool RepeatColumnHeader = false;
     bool CutLine = false;
-    double CutGap = 4; // mm of space that holds the cut line
+    double CutGap = 4; // mm of space below a record that holds its cut line, or between records
     // A detail band under a master prints after each record of the master set's detail band: the
     // records of its own set whose DetailKey field holds that record's MasterKey value, or all of them
     // when the keys are empty. Without a master (or when no detail band prints the master set) it

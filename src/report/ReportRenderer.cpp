@@ -316,18 +316,20 @@ void TReportRenderer::PrintDetails(TCompiledBand& detail) {
                 NewPage();
             const double headerHeight = BandHeight(*columnHeader);
             const double height = BandHeight(detail);
-            EnsureRoom(headerHeight + height);
+            const double gap = detail.Band->CutGap;
+            // The cut line under a strip belongs to it: every strip, the last one of a page too, is cut
+            // off along its own line, so the strip and its gap go onto one page.
+            EnsureRoom(headerHeight + height + (detail.Band->CutLine ? gap : 0));
             Emit(*columnHeader, FY, headerHeight);
             FY += headerHeight;
             Emit(detail, FY, height);
             FY += height;
             FPageHasBody = true;
-            const double gap = detail.Band->CutGap;
-            if (row + 1 < count && FY + gap <= FBottom) {
-                if (detail.Band->CutLine)
-                    EmitCutLine(FY + gap / 2);
+            if (detail.Band->CutLine) {
+                EmitCutLine(FY + gap / 2);
                 FY += gap;
-            }
+            } else if (row + 1 < count && FY + gap <= FBottom)
+                FY += gap;
         } else
             PrintBand(detail);
         if (FPageFirstRow < 0)

@@ -14,9 +14,12 @@
 #include "payroll/gzSheetGrid.h"
 #include "personnel/EmpPick.h"
 #include "org/DeptPickEdit.h"
+#include "report/designer/ReportPreview.h"
+#include "report/store/ProjRep.h"
 #include "report/store/Reporter.h"
 #include "support/EmployeeFixtures.h"
 #include "support/OtherWorkstation.h"
+#include "support/ReportFixtures.h"
 #include "support/TestDatabase.h"
 #include "support/WageSheetFixtures.h"
 #include "ui/BatchUpdate.h"
@@ -26,6 +29,7 @@
 #include "ui/zqPopupMenu.h"
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QLabel>
@@ -71,6 +75,7 @@ private Q_SLOTS:
     void commandsRefusedWithoutTheirRight();
     void withoutActivePageThePageCommandsAreOff();
     void printHandsRowsAndHeader();
+    void printPayslipStripsToPdf();
 
 private:
     // Operator "li" who sees every sheet, with the rights given.
@@ -824,6 +829,53 @@ void TestGzSheetWin::printHandsRowsAndHeader() {
     RunReporterWindow = runner;
     QCOMPARE(group, 20000 + FAccount.Id);
     QCOMPARE(window.Month().Id, id);
+}
+
+// The clerk's way to payslips: 打印, 新建工资条, 预览, PDF. The strips are the sheet's own columns.
+void TestGzSheetWin::printPayslipStripsToPdf() {
+    SeedSheet();
+    const auto exportCheck = TReportPreview::SetRightCheck([](int right) { return CurrentOperator().HasRight(right); });
+    TgzAccountableFrm window;
+    const auto runner = RunReporterWindow;
+    RunReporterWindow = [&](TReporterFrm& reporter) {
+        Prompts().InputAnswers.enqueue(QStringLiteral("工资条"));
+        reporter.NewStripsAction()->trigger();
+        reporter.PreviewButton()->click();
+    };
+    window.Action(QStringLiteral("actPrint"))->trigger();
+    RunReporterWindow = runner;
+    QVERIFY2(Prompts().Messages.isEmpty(), qPrintable(Prompts().Texts().join(u'|')));
+
+    const TSqlRows rows = Db().Select(QStringLiteral("select Id,Title from report where GrpId=:G"),
+                                      {MakeParam(QStringLiteral("G"), 20000 + FAccount.Id)});
+    QCOMPARE(rows.Count(), 1);
+    QCOMPARE(VarToText(rows.Value(0, 1)), QStringLiteral("工资条"));
+    TProjRep stored;
+    stored.LoadLayout(VarToInt(rows.Value(0, 0)));
+    QVERIFY(stored.IsDesigned());
+    const TReportBand* header = stored.Document().FindBand(TReportBand::TType::ColumnHeader, QStringLiteral("d0"));
+    const TReportBand* detail = stored.Document().FindBand(TReportBand::TType::Detail, QStringLiteral("d0"));
+    QVERIFY(header && detail && detail->RepeatColumnHeader && detail->CutLine);
+    QStringList captions;
+    for (const TReportItem& item : header->Items)
+        captions << item.Text;
+    for (const QString& caption : {QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("奖金"), QStringLiteral("应发")})
+        QVERIFY2(captions.contains(caption), qPrintable(captions.join(u',')));
+    // The sheet has more columns than a page is wide: the paper lies on its side.
+    QVERIFY(stored.Document().Page.Landscape);
+
+    const QList<TReportPreview*> previews = window.findChildren<TReportPreview*>();
+    QCOMPARE(previews.size(), 1);
+    TReportPreview& preview = *previews.first();
+    QCOMPARE(preview.windowTitle(), QStringLiteral("预览 - 工资条"));
+    QCOMPARE(preview.PageCount(), 1); // two strips
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("工资条.pdf"));
+    Prompts().FileAnswers.enqueue(pdf);
+    QVERIFY(preview.ExportPdf());
+    TReportPreview::SetRightCheck(exportCheck);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(PdfPageCount(pdf), 1);
 }
 
 QTEST_MAIN(TestGzSheetWin)

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void detailUnderItsMaster();
     void payslipStrips_data();
     void payslipStrips();
+    void stripsOfAWageSheet_data();
+    void stripsOfAWageSheet();
     void pageFooterSumsItsPage();
     void canGrowStretchesTheRow();
     void itemsBecomePrimitives();
@@ -744,6 +746,9 @@ void TestReport::payslipStrips_data() {
     QTest::newRow("all on one page") << 297.0 << true;
     QTest::newRow("strips never split") << 70.0 << true;
     QTest::newRow("no cut line") << 297.0 << false;
+    // 41 mm of body: two strips of 16 mm and the 6 mm gap between them, but not a cut line under both
+    QTest::newRow("the cut line goes with its strip") << 61.0 << true;
+    QTest::newRow("without one the gap only parts strips") << 61.0 << false;
 }
 
 void TestReport::payslipStrips() {
@@ -766,7 +771,7 @@ void TestReport::payslipStrips() {
 
     const int records = FSet->RecordCount();
     const double strip = 8 + 8 + 6;
-    const int perPage = int((doc.Page.PrintableHeight() + 6) / strip);
+    const int perPage = int((doc.Page.PrintableHeight() + (cutLine ? 0 : 6)) / strip);
     QCOMPARE(pages.size(), (records + perPage - 1) / perPage);
     int row = 0;
     int cuts = 0;
@@ -780,16 +785,157 @@ void TestReport::payslipStrips() {
                 expected << TReportFormat::Format(FSet->ValueAt(row, 3), QStringLiteral("0.00"));
         }
         QCOMPARE(page.Texts(), expected);
-        for (const TReportPrimitive& p : page.Primitives)
+        double lowestText = 0;
+        double lowestCut = 0;
+        for (const TReportPrimitive& p : page.Primitives) {
+            if (p.Kind == TReportPrimitive::TKind::Text)
+                lowestText = std::max(lowestText, p.Rect.bottom());
             if (p.Kind == TReportPrimitive::TKind::Line && p.PenStyle == Qt::DashLine) {
                 ++cuts;
+                lowestCut = std::max(lowestCut, p.Rect.top());
                 QCOMPARE(p.Rect.left(), doc.Page.LeftMargin);
                 QCOMPARE(p.Rect.right(), doc.Page.PageWidth() - doc.Page.RightMargin);
+                QVERIFY(p.Rect.top() <= doc.Page.PageHeight() - doc.Page.BottomMargin);
             }
+        }
+        // the last strip of the page is cut off along its own line too
+        if (cutLine)
+            QVERIFY(lowestCut > lowestText);
     }
     QCOMPARE(row, records);
-    // after every record but the last (these pages always have room for the gap)
-    QCOMPARE(cuts, cutLine ? records - 1 : 0);
+    QCOMPARE(cuts, cutLine ? records : 0);
+}
+
+namespace {
+
+// A wage sheet as its window hands it to printing: a hidden row Id, the employee's code, name and
+// department, then the items. Employee i is paid 3000+i, 100.5+i, … so every strip differs.
+std::unique_ptr<TDataSet> WageSheet(int items, int employees) {
+    auto set = std::make_unique<TDataSet>();
+    set->AddField(QStringLiteral("Id"), TFieldType::Integer, {}, false);
+    set->AddField(QStringLiteral("EmpCode"), TFieldType::Text, QStringLiteral("工号"), true, 10);
+    set->AddField(QStringLiteral("EmpName"), TFieldType::Text, QStringLiteral("姓名"), true, 10);
+    set->AddField(QStringLiteral("DeptName"), TFieldType::Text, QStringLiteral("部门"), true, 20);
+    for (int i = 1; i <= items; ++i)
+        set->AddField(QStringLiteral("f%1").arg(i), TFieldType::Float, QStringLiteral("项目%1").arg(i));
+    set->CreateDataSet();
+    for (int row = 0; row < employees; ++row) {
+        QVariantList values{row + 1, QStringLiteral("A%1").arg(row + 1, 3, 10, QChar(u'0')),
+                            QStringLiteral("员工%1").arg(row + 1), row % 2 ? QStringLiteral("车间") : QStringLiteral("财务部")};
+        for (int i = 1; i <= items; ++i)
+            values << (i == 1 ? 3000.0 : 100.5 * i) + row;
+        set->AppendRecord(values);
+    }
+    return set;
+}
+
+} // namespace
+
+void TestReport::stripsOfAWageSheet_data() {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("employees");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("a few items over several pages") << 3 << 30 << false;
+    QTest::newRow("a wide sheet turns the paper") << 12 << 14 << true;
+}
+
+// Every employee gets a strip of its own: the header row, his values, a cut line under them; a strip
+// never starts on one page and ends on the next.
+void TestReport::stripsOfAWageSheet() {
+    QFETCH(int, items);
+    QFETCH(int, employees);
+    QFETCH(bool, landscape);
+    const auto sheet = WageSheet(items, employees);
+    const QString title = QStringLiteral("2013年1月工资条");
+    const TReportDocument doc = TReportAutoLayout::BuildStrips(*sheet, title);
+    const TReportDocument list = TReportAutoLayout::Build(*sheet, title);
+    using TType = TReportBand::TType;
+    const TReportBand* header = doc.FindBand(TType::ColumnHeader, QStringLiteral("d0"));
+    const TReportBand* detail = doc.FindBand(TType::Detail, QStringLiteral("d0"));
+    QVERIFY(header && detail && doc.FindBand(TType::ReportTitle) && doc.FindBand(TType::PageFooter));
+    QVERIFY(!doc.FindBand(TType::Summary));
+    QVERIFY(detail->RepeatColumnHeader && detail->CutLine && detail->CutGap > 0);
+    // the columns of the automatic layout: its fields, widths and type size, its paper
+    QCOMPARE(doc.Page.Landscape, landscape);
+    QCOMPARE(list.Page.Landscape, landscape);
+    QVERIFY(header->Items == list.FindBand(TType::ColumnHeader, QStringLiteral("d0"))->Items);
+    QVERIFY(detail->Items == list.FindBand(TType::Detail, QStringLiteral("d0"))->Items);
+    QCOMPARE(detail->Items.size(), items + 3);
+    QCOMPARE(detail->Items.last().FontSize < 10, landscape);
+    // it survives the store
+    TReportDocument stored;
+    stored.LoadXml(doc.ToXml());
+    QVERIFY(stored == doc);
+
+    TReportRenderer renderer(stored);
+    renderer.SetDataSet(QStringLiteral("d0"), sheet.get());
+    renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("中庆公司"));
+    const QList<TReportPage> pages = renderer.Render();
+    QVERIFY(pages.size() > 1);
+    QStringList captions{QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("部门")};
+    for (int i = 1; i <= items; ++i)
+        captions << QStringLiteral("项目%1").arg(i);
+    const auto strip = [&](int row) {
+        QStringList texts = captions;
+        texts << sheet->ValueAt(row, 1).toString() << sheet->ValueAt(row, 2).toString() << sheet->ValueAt(row, 3).toString();
+        for (int i = 1; i <= items; ++i)
+            texts << TReportFormat::Format(sheet->ValueAt(row, 3 + i), QStringLiteral("#,##0.00"));
+        return texts;
+    };
+    int next = 0;
+    int cuts = 0;
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        const TReportPage& page = pages[index];
+        QCOMPARE(page.Size, QSizeF(doc.Page.PageWidth(), doc.Page.PageHeight()));
+        QCOMPARE(page.Size.width() > page.Size.height(), landscape);
+        QStringList texts = page.Texts();
+        QCOMPARE(texts.takeLast(), QStringLiteral("第 %1 页 共 %2 页").arg(index + 1).arg(pages.size()));
+        if (index == 0) {
+            QCOMPARE(texts.mid(0, 2), QStringList({QStringLiteral("中庆公司"), title}));
+            texts.remove(0, 2);
+        }
+        // whole strips, in the order of the sheet, and nothing else
+        const int strips = int(texts.size() / strip(0).size());
+        QVERIFY(strips > 0);
+        QStringList expected;
+        for (int k = 0; k < strips && next + k < employees; ++k)
+            expected << strip(next + k);
+        QCOMPARE(texts, expected);
+        // on the paper: header row, values row, cut line, and so on down the page
+        QList<double> headerTops;
+        QList<double> valueTops;
+        QList<double> cutTops;
+        for (const TReportPrimitive& p : page.Primitives) {
+            QVERIFY(p.Rect.left() >= doc.Page.LeftMargin - 1e-9);
+            QVERIFY(p.Rect.right() <= doc.Page.PageWidth() - doc.Page.RightMargin + 1e-9);
+            if (p.Kind == TReportPrimitive::TKind::Text && p.Text == u"工号")
+                headerTops << p.Rect.top();
+            else if (p.Kind == TReportPrimitive::TKind::Text && p.Text.startsWith(u"员工"))
+                valueTops << p.Rect.top();
+            else if (p.Kind == TReportPrimitive::TKind::Line && p.PenStyle == Qt::DashLine) {
+                QCOMPARE(p.Rect.left(), doc.Page.LeftMargin);
+                QCOMPARE(p.Rect.right(), doc.Page.PageWidth() - doc.Page.RightMargin);
+                cutTops << p.Rect.top();
+            }
+        }
+        QCOMPARE(headerTops.size(), strips);
+        QCOMPARE(valueTops.size(), strips);
+        QCOMPARE(cutTops.size(), strips);
+        std::sort(headerTops.begin(), headerTops.end());
+        std::sort(valueTops.begin(), valueTops.end());
+        std::sort(cutTops.begin(), cutTops.end());
+        for (int k = 0; k < strips; ++k) {
+            QVERIFY(headerTops[k] < valueTops[k]);
+            QVERIFY(valueTops[k] < cutTops[k]);
+            if (k + 1 < strips)
+                QVERIFY(cutTops[k] < headerTops[k + 1]);
+        }
+        QVERIFY(cutTops.last() < doc.Page.PageHeight() - doc.Page.BottomMargin - doc.FindBand(TType::PageFooter)->Height);
+        next += strips;
+        cuts += int(cutTops.size());
+    }
+    QCOMPARE(next, employees);
+    QCOMPARE(cuts, employees);
 }
 
 void TestReport::pageFooterSumsItsPage() {

@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "data/Errors.h"
+#include "report/ReportAutoLayout.h"
 #include "report/designer/ReportDesigner.h"
 #include "operators/CurrentOperator.h"
 #include "report/store/ProjRep.h"
@@ -91,8 +92,9 @@ private slots:
             QCOMPARE(window.windowTitle(), QStringLiteral("打印"));
             listed = ListTexts(window.ReportList());
             QCOMPARE(window.ReportList()->currentRow(), 0);
-            enabled = {window.NewAction()->isEnabled(), window.DeleteAction()->isEnabled(),
-                       window.RenameAction()->isEnabled(), window.DesignAction()->isEnabled()};
+            enabled = {window.NewAction()->isEnabled(), window.NewStripsAction()->isEnabled(),
+                       window.DeleteAction()->isEnabled(), window.RenameAction()->isEnabled(),
+                       window.DesignAction()->isEnabled()};
         };
         if (opens) {
             PrintReports({}, 34);
@@ -105,7 +107,7 @@ private slots:
         QCOMPARE(shown, opens);
         if (opens) {
             QCOMPARE(listed, (QStringList{QStringLiteral("2:A样式"), QStringLiteral("1:B样式")}));
-            QCOMPARE(enabled, (QList<bool>{canEdit, canEdit, canEdit, canEdit}));
+            QCOMPARE(enabled, (QList<bool>{canEdit, canEdit, canEdit, canEdit, canEdit}));
         }
     }
 
@@ -174,6 +176,81 @@ private slots:
         window.PreviewButton()->click();
         QCOMPARE(previewed, 4);
         QVERIFY(Prompts().Messages.isEmpty());
+    }
+
+    void newStrips_data() {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("withData");
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::newRow("as offered") << QStringLiteral(",10002,10003,") << true
+                                    << std::optional<QString>(QStringLiteral("工资条"));
+        QTest::newRow("a title of one's own") << QStringLiteral(",10002,10003,") << true
+                                              << std::optional<QString>(QStringLiteral("一月工资条"));
+        QTest::newRow("cancelled") << QStringLiteral(",10002,10003,") << true << std::optional<QString>();
+        QTest::newRow("without the design right") << QStringLiteral(",10002,") << true << std::optional<QString>();
+        QTest::newRow("nothing to print") << QStringLiteral(",10002,10003,") << false << std::optional<QString>();
+    }
+    // 新建工资条 makes one report of the group whose stored layout is the strips of the data, designed
+    // from the start; without the right, without data or without a title it makes nothing.
+    void newStrips() {
+        QFETCH(QString, rights);
+        QFETCH(bool, withData);
+        QFETCH(std::optional<QString>, answer);
+        ActAs(rights);
+        const bool design = rights.contains(QStringLiteral("10003"));
+        TDataSet data;
+        data.AddField(QStringLiteral("EmpName"), TFieldType::Text, QStringLiteral("姓名"), true, 10);
+        data.AddField(QStringLiteral("Pay"), TFieldType::Float, QStringLiteral("实发"));
+        data.CreateDataSet();
+        data.AppendRecord({QStringLiteral("赵六"), 1234.5});
+        data.AppendRecord({QStringLiteral("钱七"), 99.0});
+        TProjRep report;
+        if (withData)
+            report.SetDataSets({&data});
+        TReporterFrm window(report);
+        window.SetGroup(34);
+        QCOMPARE(window.NewStripsAction()->objectName(), QStringLiteral("btnNewStrips"));
+        QCOMPARE(window.NewStripsAction()->text(), QStringLiteral("新建工资条"));
+        QCOMPARE(window.NewStripsAction()->isEnabled(), design);
+        const QStringList before = StoredTitles();
+        if (design && withData)
+            Prompts().InputAnswers.enqueue(answer);
+        window.NewStrips(); // what the action runs; called even when it is off
+        QCOMPARE(Prompts().Inputs.size(), design && withData ? 1 : 0);
+        if (!Prompts().Inputs.isEmpty()) {
+            QCOMPARE(Prompts().Inputs.first().Caption, QStringLiteral("添加报表"));
+            QCOMPARE(Prompts().Inputs.first().Label, QStringLiteral("请输入报表名称:\t\t"));
+            QCOMPARE(Prompts().Inputs.first().Text, QStringLiteral("工资条"));
+        }
+        QCOMPARE(Prompts().Texts(),
+                 design && !withData ? QStringList{QStringLiteral("没有可打印的数据,无法生成工资条.")} : QStringList{});
+        if (!answer) {
+            QCOMPARE(StoredTitles(), before);
+            QCOMPARE(window.ReportList()->count(), 2);
+            return;
+        }
+        QCOMPARE(StoredTitles(), before + QStringList{QStringLiteral("4:%1").arg(*answer)});
+        QCOMPARE(VarToInt(Db().SelectValue(QStringLiteral("select GrpId from report where Id=4"))), 34);
+        QListWidgetItem* current = window.ReportList()->currentItem();
+        QVERIFY(current && current->isSelected());
+        QCOMPARE(current->data(Qt::UserRole).toInt(), 4);
+        // stored with the row: a designed layout, the strips of the data under the title given
+        TProjRep stored;
+        stored.LoadLayout(4);
+        QVERIFY(stored.IsDesigned());
+        QVERIFY(stored.Document() == TReportAutoLayout::BuildStrips(data, *answer));
+        QVERIFY(Prompts().Messages.isEmpty());
+        // 预览 shows the strips: a header row above each employee's values
+        QStringList shown;
+        report.RunPreview = [&](TRep&, const QList<TReportPage>& pages) {
+            for (const TReportPage& page : pages)
+                shown << page.Texts();
+        };
+        window.PreviewButton()->click();
+        QVERIFY(!shown.contains(QStringLiteral("合计")));
+        QCOMPARE(shown.mid(shown.indexOf(QStringLiteral("姓名")), 8), (QStringList{QStringLiteral("姓名"), QStringLiteral("实发"), QStringLiteral("赵六"),
+                                               QStringLiteral("1,234.50"), QStringLiteral("姓名"), QStringLiteral("实发"),
+                                               QStringLiteral("钱七"), QStringLiteral("99.00")}));
     }
 
     void renameReport() {

@@ -6,6 +6,7 @@
 #include "report/ReportRenderer.h"
 #include "report/ReportXlsxExporter.h"
 #include "operators/CurrentOperator.h"
+#include "support/ReportFixtures.h"
 #include <QAccessible>
 #include <QAction>
 #include <QPrinter>
@@ -34,15 +35,6 @@ QList<TReportPage> Pages(const TDataSet& set) {
     TReportRenderer renderer(TReportAutoLayout::Build(set, QStringLiteral("工资单")));
     renderer.SetDataSet(QStringLiteral("d0"), &set);
     return renderer.Render();
-}
-
-int PdfPageCount(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll();
-    return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page>") +
-               bytes.count("/Type /Page/"));
 }
 
 // Four employees of two departments; 800.125 prints as 800.13, rounded half away from zero.
@@ -99,11 +91,12 @@ TReportDocument GroupedLayout() {
     return document;
 }
 
-// Two strips a page: each is its header and its record with a cut line below.
+// Two strips a page: each is its header and its record with a cut line below; the second page has
+// room for the sum under its two strips (43 mm of body: 2 × (7 + 7 + 4) + 7).
 TReportDocument StripLayout() {
     using TType = TReportBand::TType;
     TReportDocument document;
-    document.Page.Height = 60;
+    document.Page.Height = 63;
     Band(document, TType::ColumnHeader, {Cell(0, QStringLiteral("姓名")), Cell(40, QStringLiteral("实发"))});
     TReportBand& detail =
         Band(document, TType::Detail, {Cell(0, QStringLiteral("[d0.Name]")), Cell(40, QStringLiteral("[d0.Pay]"), kMoney)});

@@ -1,5 +1,6 @@
 #include "support/ReportFixtures.h"
 #include "data/DataSet.h"
+#include <QFile>
 
 TReportDocument OneTextDocument(const QString& text) {
     TReportDocument document;
@@ -19,4 +20,13 @@ std::unique_ptr<TDataSet> SmallWages() {
     set->AppendRecord({QStringLiteral("张三"), 1234.5});
     set->AppendRecord({QStringLiteral("李四"), 800.0});
     return set;
+}
+
+int PdfPageCount(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page>") +
+               bytes.count("/Type /Page/"));
 }

@@ -225,7 +225,7 @@ QWidget* TReportPropertyPanel::BuildBandPage() {
     FStartNewPage = CheckBox(QStringLiteral("从新页开始"), "chkStartNewPage");
     FPrintOnEveryPage = CheckBox(QStringLiteral("每页重复打印"), "chkPrintOnEveryPage");
     FRepeatColumnHeader = CheckBox(QStringLiteral("每条记录前打印列头(工资条)"), "chkRepeatColumnHeader");
-    FCutLine = CheckBox(QStringLiteral("记录之间画裁剪线"), "chkCutLine");
+    FCutLine = CheckBox(QStringLiteral("每条记录下画裁剪线"), "chkCutLine");
     for (QCheckBox* box :
          {FCanGrow, FKeepTogether, FStartNewPage, FPrintOnEveryPage, FRepeatColumnHeader, FCutLine})
         form->addRow(QString(), box);

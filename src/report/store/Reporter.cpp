@@ -2,6 +2,7 @@
 #include "data/DataSet.h"
 #include "data/CommandGuard.h"
 #include "data/Prompts.h"
+#include "report/ReportAutoLayout.h"
 #include "report/designer/ReportPreview.h"
 #include "operators/CurrentOperator.h"
 #include "report/store/ProjRep.h"
@@ -29,6 +30,8 @@ TReporterFrm::TReporterFrm(TRep& report, QWidget* parent) : TaFrm(parent), FRepo
     FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     FNew = FToolBar->addAction(QStringLiteral("新建"));
     FNew->setObjectName(QStringLiteral("btnNew"));
+    FNewStrips = FToolBar->addAction(QStringLiteral("新建工资条"));
+    FNewStrips->setObjectName(QStringLiteral("btnNewStrips"));
     FDelete = FToolBar->addAction(QStringLiteral("删除"));
     FDelete->setObjectName(QStringLiteral("btnDelete"));
     FRename = FToolBar->addAction(QStringLiteral("重命名"));
@@ -57,6 +60,7 @@ TReporterFrm::TReporterFrm(TRep& report, QWidget* parent) : TaFrm(parent), FRepo
 
     const bool design = CanDesign();
     FNew->setEnabled(design);
+    FNewStrips->setEnabled(design);
     FDelete->setEnabled(design);
     FRename->setEnabled(design);
     FDesign->setEnabled(design);
@@ -65,6 +69,7 @@ TReporterFrm::TReporterFrm(TRep& report, QWidget* parent) : TaFrm(parent), FRepo
     connect(FList, &QListWidget::itemDoubleClicked, this,
             [this] { RunCommand([this] { PreviewReport(); }); });
     connect(FNew, &QAction::triggered, this, [this] { RunCommand([this] { NewReport(); }); });
+    connect(FNewStrips, &QAction::triggered, this, [this] { RunCommand([this] { NewStrips(); }); });
     connect(FDelete, &QAction::triggered, this, [this] { RunCommand([this] { DeleteReport(); }); });
     connect(FRename, &QAction::triggered, this, [this] { RunCommand([this] { RenameReport(); }); });
     connect(FDesign, &QAction::triggered, this, [this] { RunCommand([this] { DesignReport(); }); });
@@ -130,9 +135,28 @@ void TReporterFrm::NewReport() {
         InputBox(QStringLiteral("添加报表"), QStringLiteral("请输入报表名称:\t\t"));
     if (!title)
         return;
-    const int id = FReport.NewReport(*title, FGroup);
+    SelectReport(FReport.NewReport(*title, FGroup));
+}
+
+void TReporterFrm::NewStrips() {
+    if (!CanDesign())
+        return;
+    const TDataSet* data = FReport.DataSets().isEmpty() ? nullptr : FReport.DataSets().first();
+    if (!data) {
+        ShowMessage(QStringLiteral("没有可打印的数据,无法生成工资条."));
+        return;
+    }
+    const std::optional<QString> title =
+        InputBox(QStringLiteral("添加报表"), QStringLiteral("请输入报表名称:\t\t"), QStringLiteral("工资条"));
+    if (!title)
+        return;
+    SelectReport(
+        FReport.NewReport(*title, FGroup, TReportAutoLayout::BuildStrips(*data, *title, TRep::DataSetName(0))));
+}
+
+// The new layout is the one the user goes on with: 预览 and 设计 work on it at once.
+void TReporterFrm::SelectReport(int id) {
     Reload();
-    // The new layout is the one the user goes on with: 预览 and 设计 work on it at once.
     for (int row = 0; row < FList->count(); ++row)
         if (FList->item(row)->data(Qt::UserRole).toInt() == id)
             FList->setCurrentRow(row);

@@ -11,7 +11,7 @@ class TDataSet;
 class TRep;
 
 // The report window of every print command: the layouts stored for the command's group, preview,
-// and for operators with the design right new, delete, rename and design.
+// and for operators with the design right new, new payslip strips, delete, rename and design.
 class TReporterFrm : public TaFrm {
     Q_OBJECT
 public:
@@ -26,12 +26,15 @@ public:
     // The commands; each one that needs an item says so when none is selected.
     void PreviewReport();
     void NewReport();
+    // A new report of payslip strips over the first data set, its layout stored with it at once.
+    void NewStrips();
     void DeleteReport();
     void RenameReport();
     void DesignReport();
 
     QListWidget* ReportList() const { return FList; }
     QAction* NewAction() const { return FNew; }
+    QAction* NewStripsAction() const { return FNewStrips; }
     QAction* DeleteAction() const { return FDelete; }
     QAction* RenameAction() const { return FRename; }
     QAction* DesignAction() const { return FDesign; }
@@ -40,6 +43,7 @@ public:
 private:
     bool SelectedItem(int& id, QString& title) const;
     bool CanDesign() const;
+    void SelectReport(int id);
 
     TRep& FReport;
     int FGroup = 0;
@@ -47,6 +51,7 @@ private:
     QPushButton* FPreview;
     QToolBar* FToolBar;
     QAction* FNew;
+    QAction* FNewStrips;
     QAction* FDelete;
     QAction* FRename;
     QAction* FDesign;

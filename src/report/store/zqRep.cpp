@@ -173,16 +173,20 @@ void TRep::CheckTitle(const QString& title) {
         throw EAppError(QStringLiteral("报表名称不能超过%1个字符.").arg(TitleSize));
 }
 
-int TRep::NewReport(const QString& title, int groupId) {
+int TRep::NewReport(const QString& title, int groupId, const TReportDocument& layout) {
     CheckTitle(title);
     TTransaction transaction;
     // Read inside the transaction, after PostgreSQL's lock on the table, so two workstations adding
     // at the same moment never draw the same Id.
     const int id = Db().NewKey(QStringLiteral("report"));
+    const TDBParameters params{MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("GroupId"), groupId),
+                               MakeParam(QStringLiteral("Title"), title)};
     const int inserted =
-        Db().ExecSQL(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
-                     {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("GroupId"), groupId),
-                      MakeParam(QStringLiteral("Title"), title)});
+        layout.IsEmpty()
+            ? Db().ExecSQL(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"), params)
+            : Db().ExecSQL(
+                  QStringLiteral("insert into report(Id,GrpId,Title,Fr3File)values(:Id,:GroupId,:Title,:Fr3File)"),
+                  params, {MakeBlobParam(QStringLiteral("Fr3File"), layout.ToXml())});
     if (inserted != 1)
         throw EAppError(QStringLiteral("报表\"%1\"没有保存.").arg(title));
     transaction.Commit();

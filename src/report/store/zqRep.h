@@ -66,8 +66,9 @@ public:
     void ReadLayoutFile(const QString& fileName);
     static QString LayoutFileFilter() { return QStringLiteral("Fr3文件|*.Fr3|所有文件|*.*"); }
 
-    // Adds a report row in the group and returns its Id: the highest Id + 1, 1 in an empty table.
-    int NewReport(const QString& title, int groupId);
+    // Adds a report row in the group and returns its Id: the highest Id + 1, 1 in an empty table. A
+    // layout given goes in with the row, in the same statement, so the row is designed from the start.
+    int NewReport(const QString& title, int groupId, const TReportDocument& layout = {});
     // EAppError when the row no longer exists, so nothing claims a write that did not happen.
     void DeleteReport(int id);
     void RenameReport(int id, const QString& title);
