@@ -6,6 +6,7 @@ namespace {
 
 constexpr double kFontSize = 10;
 constexpr double kMinFontSize = 6;
+constexpr double kFoldedFontSize = 8; // a table too wide for one line at the smallest type folds at this
 constexpr double kMmPerLatinChar = 2.0; // at 10 pt, with room to spare
 constexpr double kMmPerWideChar = 3.8;
 constexpr double kDetailIndent = 8; // mm a table under a master's record sits to the right of it
@@ -31,14 +32,22 @@ TReportItem Cell(double left, double top, double width, double height, const QSt
 }
 
 // One set laid out as a table: its columns, their widths in mm, where it starts and its type size.
+// A table too wide for the paper even in the smallest type is folded: each record takes several
+// lines, the columns running on from one line to the next.
 struct TTable {
     QString Name;
     QList<TField*> Fields;
     QList<double> Widths;
+    QList<double> X;   // mm from the band's left edge, set by Fit
+    QList<int> Line;   // the line of the record each column is on, set by Fit
+    int Lines = 1;
     double Total = 0;
     double Left = 0;
     double FontSize = kFontSize;
     double RowHeight = 7;
+
+    double Top(qsizetype i, double gap = 0) const { return gap + Line[i] * RowHeight; }
+    double Height(double gap = 0) const { return gap + Lines * RowHeight; }
 };
 
 TTable Measure(const TDataSet& set, const QString& name) {
@@ -52,16 +61,56 @@ TTable Measure(const TDataSet& set, const QString& name) {
     return table;
 }
 
-// Shrinks the table to the room and puts it in the middle of it.
-void Fit(TTable& table, double room, double offset) {
-    if (table.Total > room) {
-        const double scale = room / table.Total;
-        table.FontSize = std::max(kMinFontSize, kFontSize * scale);
-        for (double& width : table.Widths)
-            width *= scale;
-        table.Total = room;
+// Splits the columns, in their order, into lines no wider than width (at 10 pt) each.
+QList<QList<qsizetype>> FoldedLines(const TTable& table, double width) {
+    QList<QList<qsizetype>> lines{{}};
+    double used = 0;
+    for (qsizetype i = 0; i < table.Fields.size(); ++i) {
+        if (!lines.last().isEmpty() && used + table.Widths[i] > width) {
+            lines.append(QList<qsizetype>());
+            used = 0;
+        }
+        lines.last().append(i);
+        used += table.Widths[i];
     }
+    return lines;
+}
+
+// Shrinks the table to the room and puts it in the middle of it; folds it when even the smallest
+// type would not do.
+void Fit(TTable& table, double room, double offset) {
+    QList<QList<qsizetype>> lines{QList<qsizetype>()};
+    for (qsizetype i = 0; i < table.Fields.size(); ++i)
+        lines.last().append(i);
+    if (table.Total * kMinFontSize / kFontSize > room) {
+        lines = FoldedLines(table, room * kFontSize / kFoldedFontSize);
+        table.FontSize = kFoldedFontSize;
+    } else if (table.Total > room) {
+        table.FontSize = kFontSize * room / table.Total;
+    }
+    table.Lines = std::max<int>(1, int(lines.size()));
+    table.X = QList<double>(table.Fields.size(), 0);
+    table.Line = QList<int>(table.Fields.size(), 0);
+    double widest = 0;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        double natural = 0;
+        for (qsizetype i : lines[n])
+            natural += table.Widths[i];
+        // One line as it is, or squeezed into the room; the lines of a folded record fill it.
+        const double scale = lines.size() > 1 || natural > room ? room / natural : 1.0;
+        double x = 0;
+        for (qsizetype i : lines[n]) {
+            table.Widths[i] *= scale;
+            table.X[i] = x;
+            table.Line[i] = int(n);
+            x += table.Widths[i];
+        }
+        widest = std::max(widest, x);
+    }
+    table.Total = widest;
     table.Left = offset + std::max(0.0, (room - table.Total) / 2);
+    for (double& x : table.X)
+        x += table.Left;
     table.RowHeight = std::max(5.0, 7 * table.FontSize / kFontSize);
 }
 
@@ -72,18 +121,16 @@ QString Reference(const TTable& table, const TField& field) {
 TReportBand HeaderBand(const TTable& table, double gap) {
     TReportBand header;
     header.Type = TReportBand::TType::ColumnHeader;
-    header.Height = gap + table.RowHeight;
+    header.Height = table.Height(gap);
     header.DataSet = table.Name;
     header.PrintOnEveryPage = true;
     header.CanGrow = true;
-    double x = table.Left;
     for (qsizetype i = 0; i < table.Fields.size(); ++i) {
-        TReportItem caption = Cell(x, gap, table.Widths[i], table.RowHeight, table.Fields[i]->DisplayLabel(),
-                                   table.FontSize, Qt::AlignHCenter | Qt::AlignVCenter);
+        TReportItem caption = Cell(table.X[i], table.Top(i, gap), table.Widths[i], table.RowHeight,
+                                   table.Fields[i]->DisplayLabel(), table.FontSize, Qt::AlignHCenter | Qt::AlignVCenter);
         caption.Bold = true;
         caption.WordWrap = true;
         header.Items.append(caption);
-        x += table.Widths[i];
     }
     return header;
 }
@@ -97,18 +144,17 @@ QString FormatOf(const TField& field) {
 TReportBand DetailBand(const TTable& table) {
     TReportBand detail;
     detail.Type = TReportBand::TType::Detail;
-    detail.Height = table.RowHeight;
+    detail.Height = table.Height();
     detail.DataSet = table.Name;
     detail.CanGrow = true;
-    double x = table.Left;
     for (qsizetype i = 0; i < table.Fields.size(); ++i) {
         const TField& field = *table.Fields[i];
         const int alignment = field.IsNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
-        TReportItem value = Cell(x, 0, table.Widths[i], table.RowHeight, Reference(table, field), table.FontSize, alignment);
+        TReportItem value = Cell(table.X[i], table.Top(i), table.Widths[i], table.RowHeight, Reference(table, field),
+                                 table.FontSize, alignment);
         value.Format = FormatOf(field);
         value.WordWrap = field.DataType() == TFieldType::Memo;
         detail.Items.append(value);
-        x += table.Widths[i];
     }
     return detail;
 }
@@ -122,8 +168,7 @@ std::optional<TReportBand> SummaryBand(const TTable& table) {
         return std::nullopt;
     TReportBand summary;
     summary.Type = TReportBand::TType::Summary;
-    summary.Height = table.RowHeight;
-    double x = table.Left;
+    summary.Height = table.Height();
     bool labelled = false;
     for (qsizetype i = 0; i < table.Fields.size(); ++i) {
         const TField& field = *table.Fields[i];
@@ -134,12 +179,11 @@ std::optional<TReportBand> SummaryBand(const TTable& table) {
             text = QStringLiteral("合计");
             labelled = true;
         }
-        TReportItem sum = Cell(x, 0, table.Widths[i], table.RowHeight, text, table.FontSize,
+        TReportItem sum = Cell(table.X[i], table.Top(i), table.Widths[i], table.RowHeight, text, table.FontSize,
                                field.IsNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignHCenter | Qt::AlignVCenter);
         sum.Format = FormatOf(field);
         sum.Bold = true;
         summary.Items.append(sum);
-        x += table.Widths[i];
     }
     return summary;
 }
@@ -197,6 +241,17 @@ bool HoldsInternalNames(const TDataSet& set, const TField& field) {
     return any;
 }
 
+bool EmptyInEveryRecord(const TDataSet& set, const TField& field) {
+    if (set.RecordCount() == 0)
+        return false;
+    for (int row = 0; row < set.RecordCount(); ++row) {
+        const QVariant value = set.ValueAt(row, field.Index());
+        if (!value.isNull() && !value.toString().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 bool IsKeyName(const QString& name) {
     return name.size() > 2 && name.endsWith(QStringLiteral("Id"), Qt::CaseInsensitive);
 }
@@ -239,7 +294,7 @@ double TReportAutoLayout::ColumnWidth(const TField& field) {
 QList<TField*> TReportAutoLayout::PrintedFields(const TDataSet& dataSet) {
     QList<TField*> fields;
     for (TField* field : dataSet.VisibleFields())
-        if (!HoldsInternalNames(dataSet, *field))
+        if (!HoldsInternalNames(dataSet, *field) && !EmptyInEveryRecord(dataSet, *field))
             fields.append(field);
     return fields;
 }
@@ -306,7 +361,10 @@ TReportDocument TReportAutoLayout::Build(const QList<TSource>& sets, const QStri
         if (under) {
             Fit(table, printable - kDetailIndent, 0);
             // Under the master's record, a little to the right of where the master's table begins.
-            table.Left = std::min(std::max(tables[0].Left + kDetailIndent, table.Left), printable - table.Total);
+            const double left = std::min(std::max(tables[0].Left + kDetailIndent, table.Left), printable - table.Total);
+            for (double& x : table.X)
+                x += left - table.Left;
+            table.Left = left;
         } else
             Fit(table, printable, 0);
         bands << HeaderBand(table, i == 0 ? 0 : kGapAbove) << DetailBand(table);

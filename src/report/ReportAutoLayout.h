@@ -9,8 +9,9 @@ class TField;
 // The layout a report starts from before anyone designs it: the company and the title, a header row
 // of the printed fields' captions, a detail row of those fields, the sums of the number fields (when
 // there are any) and the page number at the foot. Wide lists turn the paper sideways and then shrink
-// the type. Fields a user cannot read anything from are left out: hidden ones, and text fields whose
-// every value is an internal name (a database table name such as gz_accoutable3).
+// the type. Fields a user cannot read anything from are left out: hidden ones, fields empty in every
+// record, and text fields whose every value is an internal name (a database table name such as
+// gz_accoutable3). A value too wide for its narrowed column is set smaller, never cut.
 class TReportAutoLayout {
 public:
     using TSource = QPair<QString, const TDataSet*>; // the name the layout sees it under, the set

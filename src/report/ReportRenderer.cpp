@@ -1,4 +1,5 @@
 #include "report/ReportRenderer.h"
+#include <QFontMetricsF>
 #include "data/DataSet.h"
 #include "report/ReportFonts.h"
 #include "report/ReportFormat.h"
@@ -56,6 +57,19 @@ QList<TLine> BreakLines(const QString& text, const QFont& font, double widthMm, 
     }
     layout.endLayout();
     return lines;
+}
+
+// A line wider than its cell is set in smaller type rather than cut off: an amount never prints
+// with digits missing. Below this size nothing is readable any more, and the cell cuts it after all.
+constexpr double kSmallestFittedPoints = 3;
+
+QFont FittedFont(const QString& text, const QFont& font, double widthMm) {
+    const double needed = PxToMm(QFontMetricsF(font, MeasureDevice()).horizontalAdvance(text));
+    if (widthMm <= 0 || needed <= widthMm)
+        return font;
+    QFont smaller(font);
+    smaller.setPointSizeF(std::max(kSmallestFittedPoints, font.pointSizeF() * widthMm / needed * 0.98));
+    return smaller;
 }
 
 TReportPrimitive Primitive(TPrim kind, const QRectF& rect) {
@@ -579,6 +593,7 @@ void TReportRenderer::AppendItem(QList<TReportPrimitive>& out, const TReportItem
         };
         if (!text.isEmpty() && !item.WordWrap && !text.contains(u'\n')) {
             TReportPrimitive run = textRun(inner);
+            run.Font = FittedFont(text, font, inner.width());
             run.Text = text;
             run.Alignment = item.Alignment;
             out.append(run);

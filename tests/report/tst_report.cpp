@@ -12,6 +12,7 @@
 #include "report/ReportXml.h"
 #include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void linkBetweenSets_data();
     void linkBetweenSets();
     void autoLayoutLeavesOutWhatMeansNothing();
+    void amountsTooWideForTheirColumnPrintSmallerNotCut();
     void pdfTextReadsBack();
     void imagesOnePerPage();
     void code128BarsFollowTheLibrarysModules_data();
@@ -1455,6 +1457,62 @@ void TestReport::autoLayoutLeavesOutWhatMeansNothing() {
     QCOMPARE(TReportAutoLayout::ColumnWidth(*code), 20.0);
     code->SetDisplayWidth(4);
     QCOMPARE(TReportAutoLayout::ColumnWidth(*code), 9.6); // narrower, yet wide enough for 编号
+}
+
+void TestReport::amountsTooWideForTheirColumnPrintSmallerNotCut() {
+    // A designed cell too narrow for its amount: the amount is set smaller and complete.
+    {
+        TReportDocument doc;
+        TReportBand band;
+        band.Type = TReportBand::TType::ReportTitle;
+        band.Height = 10;
+        TReportItem cell;
+        cell.Rect = QRectF(0, 0, 10, 6);
+        cell.Text = QStringLiteral("1,234,567.89");
+        band.Items.append(cell);
+        doc.Bands.append(band);
+        const QList<TReportPage> pages = TReportRenderer(doc).Render();
+        QCOMPARE(pages.size(), 1);
+        const TReportPrimitive& text = pages.first().Primitives.first();
+        QCOMPARE(text.Text, QStringLiteral("1,234,567.89"));
+        QVERIFY(text.Font.pointSizeF() < 10 && text.Font.pointSizeF() >= 3);
+    }
+
+    // 40 amount columns squeezed onto the paper sideways, one of them empty on every row.
+    TDataSet sheet;
+    for (int i = 1; i <= 40; ++i)
+        sheet.AddField(QStringLiteral("F%1").arg(i), TFieldType::Float, QStringLiteral("项目%1").arg(i));
+    sheet.AddField(QStringLiteral("Empty"), TFieldType::Float, QStringLiteral("未用项目"));
+    sheet.CreateDataSet();
+    QVariantList row;
+    for (int i = 1; i <= 40; ++i)
+        row << 12345678.91 * i;
+    row << QVariant();
+    sheet.AppendRecord(row);
+
+    const TReportDocument doc = TReportAutoLayout::Build(sheet, QStringLiteral("工资表"));
+    QCOMPARE(TReportAutoLayout::PrintedFields(sheet).size(), 40);
+    TReportRenderer renderer(doc);
+    renderer.SetDataSet(QStringLiteral("d0"), &sheet);
+    const QList<TReportPage> pages = renderer.Render();
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(qRound(TReportRenderer::MeasureDpi / 0.0254));
+    device.setDotsPerMeterY(qRound(TReportRenderer::MeasureDpi / 0.0254));
+    int amounts = 0;
+    for (const TReportPage& page : pages)
+        for (const TReportPrimitive& p : page.Primitives) {
+            QVERIFY(!p.Text.contains(QStringLiteral("未用项目")));
+            if (p.Kind != TReportPrimitive::TKind::Text || !p.Value.isValid())
+                continue;
+            ++amounts;
+            const double needed = QFontMetricsF(p.Font, &device).horizontalAdvance(p.Text) * 25.4 / TReportRenderer::MeasureDpi;
+            QVERIFY2(needed <= p.Rect.width() + 1e-6,
+                     qPrintable(QStringLiteral("%1 needs %2 mm in %3 mm").arg(p.Text).arg(needed).arg(p.Rect.width())));
+            // Folded over several lines the amounts keep a readable size.
+            QVERIFY2(p.Font.pointSizeF() >= 6, qPrintable(QString::number(p.Font.pointSizeF())));
+        }
+    QVERIFY(amounts >= 40); // the row and the sums
+    QVERIFY(doc.FindBand(TReportBand::TType::Detail)->Height > 2 * doc.FindBand(TReportBand::TType::Detail)->Items.first().Rect.height());
 }
 
 void TestReport::pdfTextReadsBack() {
