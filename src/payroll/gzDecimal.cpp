@@ -64,12 +64,19 @@ TgzDecimal FromDouble(double value) {
     // Whole amounts are common and need no scaling.
     if (std::abs(value) < 1e15 && std::trunc(value) == value)
         return TgzDecimal(static_cast<long long>(value));
-    // d.dddddddddddddde±x: fifteen significant digits as a whole number and a power of ten.
+    qint64 digits = 0;
+    int exponent = 0;
+    SignificantDigits(value, digits, exponent);
+    return TgzDecimal(static_cast<long long>(digits)) * Pow10(exponent);
+}
+
+void SignificantDigits(double value, qint64& digits, int& exponent) {
+    // d.dddddddddddddde±x: the digits without the point, and x moved to the last of them.
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     const std::string_view text(buffer, std::size_t(result.ptr - buffer));
     const std::size_t e = text.find('e');
-    long long mantissa = 0;
+    qint64 mantissa = 0;
     bool negative = false;
     for (std::size_t i = 0; i < e; ++i) {
         const char c = text[i];
@@ -78,9 +85,10 @@ TgzDecimal FromDouble(double value) {
         else if (c >= '0' && c <= '9')
             mantissa = mantissa * 10 + (c - '0');
     }
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) - 14;
-    const TgzDecimal scaled = TgzDecimal(negative ? -mantissa : mantissa) * Pow10(exponent);
-    return scaled;
+    int power = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), power);
+    digits = negative ? -mantissa : mantissa;
+    exponent = power - 14;
 }
 
 std::optional<TgzDecimal> FromText(const QString& text) {

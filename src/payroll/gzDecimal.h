@@ -12,6 +12,9 @@ namespace gzDecimal {
 
 // The value a stored float stands for: its 15 significant digits, as the clerk saw it.
 TgzDecimal FromDouble(double value);
+// Those 15 significant digits of a finite value as a signed whole number, and the power of ten of
+// its last digit: 3000.5 gives 300050000000000 and -11.
+void SignificantDigits(double value, qint64& digits, int& exponent);
 // A decimal literal ("12", "0.5", "1e3"); empty when the text is no number.
 std::optional<TgzDecimal> FromText(const QString& text);
 TgzDecimal FromInteger(qint64 value);

@@ -95,25 +95,12 @@ std::optional<TgzScaled> TgzScaled::FromDouble(double value) {
         return TgzScaled();
     if (std::abs(value) < 1e15 && std::trunc(value) == value)
         return TgzScaled(qint64(value), 0);
-    // d.dddddddddddddde±x: fifteen significant digits and the power of ten of the first.
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string_view text(buffer, std::size_t(result.ptr - buffer));
-    const std::size_t e = text.find('e');
-    qint64 mantissa = 0;
-    bool negative = false;
-    for (std::size_t i = 0; i < e; ++i) {
-        const char c = text[i];
-        if (c == '-')
-            negative = true;
-        else if (c >= '0' && c <= '9')
-            mantissa = mantissa * 10 + (c - '0');
-    }
+    qint64 significant = 0;
     int exponent = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    gzDecimal::SignificantDigits(value, significant, exponent);
     // 0.5 comes as 500000000000000 at scale 15; without the zeros it divides and adds quicker.
-    TWide digits = negative ? -mantissa : mantissa;
-    int scale = 14 - exponent;
+    TWide digits = significant;
+    int scale = -exponent;
     TrimZeros(digits, scale, 0);
     return FromWide(digits, scale);
 }
