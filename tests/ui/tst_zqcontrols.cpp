@@ -3,6 +3,7 @@
 #include "ui/ImageDlg.h"
 #include "ui/zqColors.h"
 #include "ui/zqComboBox.h"
+#include "ui/Win.h"
 #include "ui/zqDateTimePicker.h"
 #include "ui/zqEdit.h"
 #include "ui/zqImageBox.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void writing_data();
     void writing();
     void enterMovesFocusAndColoursFollow();
+    void aWindowDeletedWhileItsComboHasTheFocus_data();
+    void aWindowDeletedWhileItsComboHasTheFocus();
     void readOnlyBoxesTurnYellow();
     void pickerCanBeEmpty();
     void pickingFromTheCalendarGivesAValue();
@@ -227,6 +230,32 @@ void TestZqControls::writing() {
     else
         edit.SetAsVariant(value);
     QCOMPARE(edit.text(), text);
+}
+
+void TestZqControls::aWindowDeletedWhileItsComboHasTheFocus_data() {
+    QTest::addColumn<bool>("dropDownList");
+    QTest::newRow("editable") << false;
+    QTest::newRow("drop-down list") << true;
+}
+
+void TestZqControls::aWindowDeletedWhileItsComboHasTheFocus() {
+    QFETCH(bool, dropDownList);
+    auto* window = new TWinFrm;
+    auto* layout = new QVBoxLayout(window);
+    auto* edit = new TzqEdit(window);
+    auto* combo = new TzqComboBox(window);
+    combo->SetDropDownList(dropDownList);
+    combo->addItems({QStringLiteral("正式工"), QStringLiteral("合同工")});
+    layout->addWidget(edit);
+    layout->addWidget(combo);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    const QPointer<TzqComboBox> watch(combo);
+    delete window;
+    QVERIFY(!watch);
 }
 
 void TestZqControls::enterMovesFocusAndColoursFollow() {
