@@ -61,18 +61,27 @@ TTable Measure(const TDataSet& set, const QString& name) {
     return table;
 }
 
-// Splits the columns, in their order, into lines no wider than width (at 10 pt) each.
+// Splits the columns, in their order, into as many lines as filling each up to width (at 10 pt) takes,
+// then shares them out evenly, so the last line is no stub of one column stretched across the paper.
 QList<QList<qsizetype>> FoldedLines(const TTable& table, double width) {
-    QList<QList<qsizetype>> lines{{}};
+    int count = 1;
     double used = 0;
-    for (qsizetype i = 0; i < table.Fields.size(); ++i) {
-        if (!lines.last().isEmpty() && used + table.Widths[i] > width) {
-            lines.append(QList<qsizetype>());
+    for (double w : table.Widths) {
+        if (used > 0 && used + w > width) {
+            ++count;
             used = 0;
         }
-        lines.last().append(i);
-        used += table.Widths[i];
+        used += w;
     }
+    QList<QList<qsizetype>> lines(count);
+    const double share = table.Total / count;
+    double before = 0;
+    for (qsizetype i = 0; i < table.Fields.size(); ++i) {
+        const int line = std::min(count - 1, int((before + table.Widths[i] / 2) / share));
+        lines[line].append(i);
+        before += table.Widths[i];
+    }
+    lines.removeIf([](const QList<qsizetype>& line) { return line.isEmpty(); });
     return lines;
 }
 
@@ -393,12 +402,27 @@ TReportDocument TReportAutoLayout::BuildStrips(const TDataSet& dataSet, const QS
     doc.Page.Landscape = table.Total > doc.Page.PrintableWidth();
     const double printable = doc.Page.PrintableWidth();
     Fit(table, printable, 0);
-    TReportBand header = HeaderBand(table, 0);
-    header.PrintOnEveryPage = false; // every strip carries its own
-    TReportBand detail = DetailBand(table);
-    detail.RepeatColumnHeader = true;
-    detail.CutLine = true;
-    detail.CutGap = kStripGap;
-    doc.Bands = {TitleBand(title, printable), header, detail, FooterBand(printable)};
+    // One band per strip: each line of captions right above its line of values, so a folded payslip
+    // reads line by line. A text too long for its cell is set smaller rather than wrapped into the
+    // line under it.
+    const TReportBand captions = HeaderBand(table, 0);
+    const TReportBand values = DetailBand(table);
+    TReportBand strip = values;
+    strip.Items.clear();
+    for (int line = 0; line < table.Lines; ++line)
+        for (const TReportBand* band : {&captions, &values})
+            for (qsizetype i = 0; i < table.Fields.size(); ++i) {
+                if (table.Line[i] != line)
+                    continue;
+                TReportItem item = band->Items[i];
+                item.Rect.moveTop((2 * line + (band == &values ? 1 : 0)) * table.RowHeight);
+                item.WordWrap = false;
+                strip.Items.append(item);
+            }
+    strip.Height = 2 * table.Lines * table.RowHeight;
+    strip.CanGrow = false; // a growing cell would run into the line under it
+    strip.CutLine = true;
+    strip.CutGap = kStripGap;
+    doc.Bands = {TitleBand(title, printable), strip, FooterBand(printable)};
     return doc;
 }

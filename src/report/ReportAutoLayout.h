@@ -22,8 +22,9 @@ public:
     // record of the table, its own records that belong to that record; a set without a link follows the
     // table as a table of its own. The sums are the first set's.
     static TReportDocument Build(const QList<TSource>& sets, const QString& title);
-    // Payslip strips of the set: the same columns, each record under its own header row with a cut line
-    // below it; the company and title open the first page, the page number closes each; nothing summed.
+    // Payslip strips of the set: the same columns, each record under its own row of captions (line by
+    // line when the columns fold) with a cut line below it; the company and title open the first page,
+    // the page number closes each; nothing summed.
     static TReportDocument BuildStrips(const TDataSet& dataSet, const QString& title,
                                        const QString& dataSetName = QStringLiteral("d0"));
 

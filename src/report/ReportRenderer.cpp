@@ -241,6 +241,9 @@ void TReportRenderer::PrintDetails(TCompiledBand& detail) {
         }
     }
     const bool strip = detail.Band->RepeatColumnHeader && columnHeader;
+    // Each record cut off along its own line: with or without a header of its own, a record and its
+    // cut line go onto one page.
+    const bool cut = detail.Band->CutLine;
     const int count = set->RecordCount();
     const int levels = int(groups.size());
     FDetailSet = ds;
@@ -310,7 +313,8 @@ void TReportRenderer::PrintDetails(TCompiledBand& detail) {
             if (group.Header->Band->KeepTogether) {
                 double whole =
                     (last - row + 1) *
-                    (detail.Band->Height + (strip ? columnHeader->Band->Height + detail.Band->CutGap : 0));
+                    (detail.Band->Height + (strip ? columnHeader->Band->Height : 0) +
+                     (strip || cut ? detail.Band->CutGap : 0));
                 if (group.Footer)
                     whole += group.Footer->Band->Height;
                 const double emptyPage = FBottom - FDocument.Page.TopMargin -
@@ -325,21 +329,23 @@ void TReportRenderer::PrintDetails(TCompiledBand& detail) {
         }
 
         FContext.Rows.insert(ds, row);
-        if (strip) {
+        if (strip || cut) {
             if (detail.Band->StartNewPage && FPageFirstRow >= 0)
                 NewPage();
-            const double headerHeight = BandHeight(*columnHeader);
+            const double headerHeight = strip ? BandHeight(*columnHeader) : 0;
             const double height = BandHeight(detail);
             const double gap = detail.Band->CutGap;
             // The cut line under a strip belongs to it: every strip, the last one of a page too, is cut
             // off along its own line, so the strip and its gap go onto one page.
-            EnsureRoom(headerHeight + height + (detail.Band->CutLine ? gap : 0));
-            Emit(*columnHeader, FY, headerHeight);
-            FY += headerHeight;
+            EnsureRoom(headerHeight + height + (cut ? gap : 0));
+            if (strip) {
+                Emit(*columnHeader, FY, headerHeight);
+                FY += headerHeight;
+            }
             Emit(detail, FY, height);
             FY += height;
             FPageHasBody = true;
-            if (detail.Band->CutLine) {
+            if (cut) {
                 EmitCutLine(FY + gap / 2);
                 FY += gap;
             } else if (row + 1 < count && FY + gap <= FBottom)

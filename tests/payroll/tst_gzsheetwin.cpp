@@ -853,11 +853,10 @@ void TestGzSheetWin::printPayslipStripsToPdf() {
     TProjRep stored;
     stored.LoadLayout(VarToInt(rows.Value(0, 0)));
     QVERIFY(stored.IsDesigned());
-    const TReportBand* header = stored.Document().FindBand(TReportBand::TType::ColumnHeader, QStringLiteral("d0"));
     const TReportBand* detail = stored.Document().FindBand(TReportBand::TType::Detail, QStringLiteral("d0"));
-    QVERIFY(header && detail && detail->RepeatColumnHeader && detail->CutLine);
+    QVERIFY(detail && detail->CutLine);
     QStringList captions;
-    for (const TReportItem& item : header->Items)
+    for (const TReportItem& item : detail->Items)
         captions << item.Text;
     for (const QString& caption : {QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("奖金"), QStringLiteral("应发")})
         QVERIFY2(captions.contains(caption), qPrintable(captions.join(u',')));

@@ -837,32 +837,55 @@ void TestReport::stripsOfAWageSheet_data() {
     QTest::addColumn<int>("items");
     QTest::addColumn<int>("employees");
     QTest::addColumn<bool>("landscape");
-    QTest::newRow("a few items over several pages") << 3 << 30 << false;
-    QTest::newRow("a wide sheet turns the paper") << 12 << 14 << true;
+    QTest::addColumn<int>("lines");
+    QTest::newRow("a few items over several pages") << 3 << 30 << false << 1;
+    QTest::newRow("a wide sheet turns the paper") << 12 << 14 << true << 1;
+    QTest::newRow("a very wide sheet folds each strip") << 40 << 9 << true << 4;
 }
 
-// Every employee gets a strip of its own: the header row, his values, a cut line under them; a strip
-// never starts on one page and ends on the next.
+// Every employee gets a strip of its own: a row of captions above each row of his values, a cut line
+// under them; a strip never starts on one page and ends on the next.
 void TestReport::stripsOfAWageSheet() {
     QFETCH(int, items);
     QFETCH(int, employees);
     QFETCH(bool, landscape);
+    QFETCH(int, lines);
     const auto sheet = WageSheet(items, employees);
     const QString title = QStringLiteral("2013年1月工资条");
     const TReportDocument doc = TReportAutoLayout::BuildStrips(*sheet, title);
     const TReportDocument list = TReportAutoLayout::Build(*sheet, title);
     using TType = TReportBand::TType;
-    const TReportBand* header = doc.FindBand(TType::ColumnHeader, QStringLiteral("d0"));
     const TReportBand* detail = doc.FindBand(TType::Detail, QStringLiteral("d0"));
-    QVERIFY(header && detail && doc.FindBand(TType::ReportTitle) && doc.FindBand(TType::PageFooter));
-    QVERIFY(!doc.FindBand(TType::Summary));
-    QVERIFY(detail->RepeatColumnHeader && detail->CutLine && detail->CutGap > 0);
-    // the columns of the automatic layout: its fields, widths and type size, its paper
+    QVERIFY(detail && doc.FindBand(TType::ReportTitle) && doc.FindBand(TType::PageFooter));
+    QVERIFY(!doc.FindBand(TType::Summary) && !doc.FindBand(TType::ColumnHeader));
+    QVERIFY(detail->CutLine && detail->CutGap > 0);
+    // the columns of the automatic layout: its fields, widths and type size, its paper; each line of
+    // captions over its line of values
     QCOMPARE(doc.Page.Landscape, landscape);
     QCOMPARE(list.Page.Landscape, landscape);
-    QVERIFY(header->Items == list.FindBand(TType::ColumnHeader, QStringLiteral("d0"))->Items);
-    QVERIFY(detail->Items == list.FindBand(TType::Detail, QStringLiteral("d0"))->Items);
-    QCOMPARE(detail->Items.size(), items + 3);
+    const QList<TReportItem>& listCaptions = list.FindBand(TType::ColumnHeader, QStringLiteral("d0"))->Items;
+    const QList<TReportItem>& listValues = list.FindBand(TType::Detail, QStringLiteral("d0"))->Items;
+    QCOMPARE(detail->Items.size(), 2 * (items + 3));
+    QSet<double> tops;
+    for (const TReportItem& item : detail->Items) {
+        const bool value = item.Text.startsWith(QStringLiteral("[d0."));
+        const QList<TReportItem>& column = value ? listValues : listCaptions;
+        const auto same = std::find_if(column.begin(), column.end(), [&](const TReportItem& c) { return c.Text == item.Text; });
+        QVERIFY2(same != column.end(), qPrintable(item.Text));
+        QCOMPARE(item.Rect.left(), same->Rect.left());
+        QCOMPARE(item.Rect.width(), same->Rect.width());
+        QCOMPARE(item.FontSize, same->FontSize);
+        QCOMPARE(item.Format, same->Format);
+        // a value sits right under the caption of its column
+        if (value) {
+            const qsizetype at = listValues.indexOf(*same);
+            const auto caption = std::find_if(detail->Items.begin(), detail->Items.end(),
+                                              [&](const TReportItem& c) { return c.Text == listCaptions[at].Text; });
+            QCOMPARE(item.Rect.top(), caption->Rect.bottom());
+        }
+        tops << item.Rect.top();
+    }
+    QCOMPARE(tops.size(), 2 * lines);
     QCOMPARE(detail->Items.last().FontSize < 10, landscape);
     // it survives the store
     TReportDocument stored;
@@ -874,14 +897,19 @@ void TestReport::stripsOfAWageSheet() {
     renderer.SetVariable(QStringLiteral("u_Company"), QStringLiteral("中庆公司"));
     const QList<TReportPage> pages = renderer.Render();
     QVERIFY(pages.size() > 1);
-    QStringList captions{QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("部门")};
-    for (int i = 1; i <= items; ++i)
-        captions << QStringLiteral("项目%1").arg(i);
+    // each employee's strip: the captions and his values, line by line
     const auto strip = [&](int row) {
-        QStringList texts = captions;
-        texts << sheet->ValueAt(row, 1).toString() << sheet->ValueAt(row, 2).toString() << sheet->ValueAt(row, 3).toString();
-        for (int i = 1; i <= items; ++i)
-            texts << TReportFormat::Format(sheet->ValueAt(row, 3 + i), QStringLiteral("#,##0.00"));
+        QStringList texts;
+        for (const TReportItem& item : detail->Items) {
+            if (!item.Text.startsWith(QStringLiteral("[d0."))) {
+                texts << item.Text;
+                continue;
+            }
+            const TField* field = sheet->FindField(item.Text.mid(4).chopped(1));
+            const QVariant value = sheet->ValueAt(row, field->Index());
+            texts << (field->DataType() == TFieldType::Float ? TReportFormat::Format(value, QStringLiteral("#,##0.00"))
+                                                             : value.toString());
+        }
         return texts;
     };
     int next = 0;
