@@ -12,6 +12,7 @@
 #include "report/store/Reporter.h"
 #include "support/EmployeeFixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TopLevelWindows.h"
 #include "ui/BatchUpdate.h"
 #include "ui/DBGrid.h"
 #include "ui/EditGrid.h"
@@ -111,16 +112,7 @@ void TestGzAccountempWin::init() {
 }
 
 void TestGzAccountempWin::cleanup() {
-    // Hidden while whole, so no focus moves into a window being taken down; an editor goes with
-    // its list.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->parentWidget())
-            windows << w;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->hide();
-    for (const QPointer<QWidget>& w : windows)
-        delete w.data();
+    DeleteTopLevelWindows();
     ResetOptions();
     FFixture.reset();
 }

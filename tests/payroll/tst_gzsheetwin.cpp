@@ -21,6 +21,7 @@
 #include "support/OtherWorkstation.h"
 #include "support/ReportFixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TopLevelWindows.h"
 #include "support/WageSheetFixtures.h"
 #include "ui/BatchUpdate.h"
 #include "ui/DBGrid.h"
@@ -115,14 +116,7 @@ void TestGzSheetWin::init() {
 }
 
 void TestGzSheetWin::cleanup() {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->parentWidget())
-            windows << w;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->hide();
-    for (const QPointer<QWidget>& w : windows)
-        delete w.data();
+    DeleteTopLevelWindows();
     ResetOptions();
     FFixture.reset();
 }
