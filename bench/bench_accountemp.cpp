@@ -5,12 +5,10 @@
 #include "config/Options.h"
 #include "data/DataSet.h"
 #include "data/Database.h"
-#include "data/ScriptedPrompter.h"
 #include "operators/CurrentOperator.h"
 #include "payroll/gzAccountempSet.h"
 #include "support/BenchFigures.h"
 #include "support/TestDatabase.h"
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <stdexcept>
@@ -91,16 +89,4 @@ void Measure(const char* engine) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    TScriptedPrompter prompts;
-    TPrompterScope scope(prompts);
-    try {
-        for (const char* engine : {"sqlite", "postgres"})
-            Measure(engine);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_accountemp: %s\n", e.what());
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char* argv[]) { return RunOnBothEngines(argc, argv, "bench_accountemp", Measure); }

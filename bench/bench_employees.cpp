@@ -6,14 +6,12 @@
 #include "config/Options.h"
 #include "data/DataSet.h"
 #include "data/Database.h"
-#include "data/ScriptedPrompter.h"
 #include "operators/CurrentOperator.h"
 #include "personnel/EmployeeSet.h"
 #include "personnel/EmployeeStore.h"
 #include "personnel/EmployeeWhere.h"
 #include "support/BenchFigures.h"
 #include "support/TestDatabase.h"
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -137,16 +135,4 @@ void Measure(const char* engine) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    TScriptedPrompter prompts;
-    TPrompterScope scope(prompts);
-    try {
-        for (const char* engine : {"sqlite", "postgres"})
-            Measure(engine);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_employees: %s\n", e.what());
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char* argv[]) { return RunOnBothEngines(argc, argv, "bench_employees", Measure); }

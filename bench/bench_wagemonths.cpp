@@ -3,14 +3,12 @@
 // again. Prints the median seconds of each on both engines.
 #include "data/Database.h"
 #include "data/DbValue.h"
-#include "data/ScriptedPrompter.h"
 #include "operators/CurrentOperator.h"
 #include "payroll/gzAccountSet.h"
 #include "payroll/gzAccountfieldsSet.h"
 #include "payroll/gzMonthSet.h"
 #include "support/BenchFigures.h"
 #include "support/TestDatabase.h"
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -135,16 +133,4 @@ void Measure(const char* engine) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    TScriptedPrompter prompts;
-    TPrompterScope scope(prompts);
-    try {
-        for (const char* engine : {"sqlite", "postgres"})
-            Measure(engine);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_wagemonths: %s\n", e.what());
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char* argv[]) { return RunOnBothEngines(argc, argv, "bench_wagemonths", Measure); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <QList>
+#include <functional>
 
 // The figures the benchmarks print.
 
@@ -11,3 +12,6 @@ long ProcessStatusKb(const char* key);
 double LapSeconds(QElapsedTimer& timer);
 // The middle one of the measurements (0 when there are none).
 double Median(QList<double> values);
+// The whole program of a benchmark without windows: measure runs for SQLite, then PostgreSQL, with
+// prompts answered by a script; a failure is printed under the benchmark's name and ends it with 1.
+int RunOnBothEngines(int argc, char* argv[], const char* name, const std::function<void(const char* engine)>& measure);
