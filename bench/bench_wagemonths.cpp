@@ -89,35 +89,35 @@ void Measure(const char* engine) {
     Db().Execute(QStringLiteral("analyze"));
 
     QList<double> bare, made, deleted;
-    for (int run = 0; run < kRuns; ++run) {
-        RGzMonth january;
+    // January 2012 made afresh, with or without last month's values; the seconds it took.
+    const auto makeJanuary = [](RGzMonth& january, bool copy) {
+        january = RGzMonth();
         january.YearX = 2012;
         january.MonthX = 1;
         QElapsedTimer timer;
         timer.start();
-        if (!TgzMonthSet::NewMonthWithCopy(january, false))
+        if (!TgzMonthSet::NewMonthWithCopy(january, copy))
             throw std::runtime_error("the new sheet was not made");
-        bare << timer.nsecsElapsed() / 1e9;
+        return timer.nsecsElapsed() / 1e9;
+    };
+    for (int run = 0; run < kRuns; ++run) {
+        RGzMonth january;
+        bare << makeJanuary(january, false);
         if (!TgzMonthSet::DeleteMonth(january, true))
             throw std::runtime_error("the sheet was not deleted");
     }
     int rows = 0;
     for (int run = 0; run < kRuns; ++run) {
         RGzMonth january;
-        january.YearX = 2012;
-        january.MonthX = 1;
-        QElapsedTimer timer;
-        timer.start();
-        if (!TgzMonthSet::NewMonthWithCopy(january, true))
-            throw std::runtime_error("the new sheet was not made");
-        made << timer.nsecsElapsed() / 1e9;
+        made << makeJanuary(january, true);
         rows = VarToInt(Db().SelectValue(QStringLiteral("select count(*) from gz_monthemp where MonthId=:Id"),
                                          {MakeParam(QStringLiteral("Id"), january.Id)}));
         if (VarToInt(Db().SelectValue(QStringLiteral("select count(*) from gz_accoutable1 tb, gz_monthemp me where "
                                                      "tb.MonthempId=me.Id and me.MonthId=:Id and tb.f1 is not null"),
                                       {MakeParam(QStringLiteral("Id"), january.Id)})) != kEmployees * 3 / 4)
             throw std::runtime_error("last month's values were not copied");
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         if (!TgzMonthSet::DeleteMonth(january, true))
             throw std::runtime_error("the sheet was not deleted");
         deleted << timer.nsecsElapsed() / 1e9;
